@@ -1,0 +1,112 @@
+#include "comm/civ_decoder.hpp"
+
+#include "comm/civ_values.hpp"
+
+namespace civ {
+
+namespace {
+
+// Positions inside a frame: FE FE dst src cmd, then the sub-command or first data byte.
+constexpr std::size_t kCommand = 4;
+constexpr std::size_t kByte5 = 5;
+constexpr std::size_t kByte6 = 6;
+constexpr std::size_t kByte7 = 7;
+
+bool is_known_mode(std::uint8_t mode) { return mode <= 0x03 || mode == 0x05; }
+
+// The number carried from `first` up to the byte before FD.
+std::uint8_t number_from(std::span<const std::uint8_t> frame, std::size_t first) {
+    return decode_number(frame.subspan(first, frame.size() - 1 - first));
+}
+
+std::optional<LinkEvent> decode_frequency_frame(std::span<const std::uint8_t> frame) {
+    const std::uint64_t hz = decode_frequency(frame.subspan<kByte5, 5>());
+    if (hz < kLowestFrequencyHz || hz > kHighestFrequencyHz) return std::nullopt;
+    return FrequencyRead{hz};
+}
+
+std::optional<LinkEvent> decode_mode_frame(std::span<const std::uint8_t> frame, const LinkFlags& flags) {
+    const std::uint8_t mode = frame[kByte5];
+    if (!is_known_mode(mode)) return std::nullopt;
+    if (frame.size() == 8) return ModeRead{flags.data_mode, mode, frame[kByte6]};
+    return ModeRead{frame[kByte6] == 0x01, mode, frame[kByte7]};
+}
+
+std::optional<LinkEvent> decode_level_frame(std::span<const std::uint8_t> frame) {
+    const std::uint8_t level = number_from(frame, kByte6);
+    switch (frame[kByte5]) {
+        case 0x01: return AfGainRead{level};
+        case 0x02: return RfGainRead{level};
+        case 0x03: return SquelchRead{level};
+        case 0x0A: return RfPowerRead{level};
+        case 0x0B: return MicGainRead{level};
+        case 0x0E: return CompLevelRead{level};
+        case 0x15: return MonitorLevelRead{level};
+        default: return std::nullopt;
+    }
+}
+
+std::optional<LinkEvent> decode_usb_level_frame(std::span<const std::uint8_t> frame) {
+    if (frame[kByte5] != 0x05 || frame[kByte6] != 0x00) return std::nullopt;
+    const std::uint8_t level = number_from(frame, 8);
+    switch (frame[kByte7]) {
+        case 0x60: return UsbRxLevelRead{level};
+        case 0x65: return UsbTxLevelRead{level};
+        default: return std::nullopt;
+    }
+}
+
+std::optional<LinkEvent> decode_transmit_frame(std::span<const std::uint8_t> frame, LinkFlags& flags) {
+    const bool on = frame[kByte6] == 0x01;
+    switch (frame[kByte5]) {
+        case 0x00: flags.transmitting = on; return TxRead{on};
+        case 0x01: return TunerRead{on};
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::optional<LinkEvent> decode_frame(std::span<const std::uint8_t> frame, LinkFlags& flags) {
+    if (frame.size() <= kCommand + 1) return std::nullopt;
+    const std::size_t length = frame.size();
+    // Each command has a minimum length; a shorter frame matches no row and gives nothing.
+    switch (frame[kCommand]) {
+        case 0x03:
+        case 0x00:
+            if (length >= 11) return decode_frequency_frame(frame);
+            break;
+        case 0x04:
+        case 0x01:
+            if (length >= 8) return decode_mode_frame(frame, flags);
+            break;
+        case 0x07:
+            if (length >= 7 && frame[kByte5] <= 0x01) return VfoRead{frame[kByte5] == 0x01};
+            break;
+        case 0x0F:
+            if (length >= 7) return SplitRead{frame[kByte5] == 0x01};
+            break;
+        case 0x15:
+            if (length >= 8) return MeterRead{frame[kByte5], number_from(frame, kByte6)};
+            break;
+        case 0x11:
+            if (length >= 7) return AttenuatorRead{frame[kByte5] == 0x20};
+            break;
+        case 0x14:
+            if (length >= 8) return decode_level_frame(frame);
+            break;
+        case 0x16:
+            if (length >= 8 && frame[kByte5] == 0x02) return PreampRead{frame[kByte6]};
+            if (length >= 8 && frame[kByte5] == 0x12) return AgcRead{frame[kByte6]};
+            break;
+        case 0x1A:
+            if (length >= 11) return decode_usb_level_frame(frame);
+            break;
+        case 0x1C:
+            if (length >= 8) return decode_transmit_frame(frame, flags);
+            break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace civ

@@ -1,0 +1,93 @@
+#include "comm/link_worker.hpp"
+
+#include <iterator>
+#include <thread>
+
+#include "comm/civ_commands.hpp"
+#include "comm/civ_decoder.hpp"
+
+LinkWorker::LinkWorker(std::unique_ptr<SerialPort> port, Receiver<LinkCommand> commands,
+                       Sender<LinkEvent> events, StopFlag stop_flag, RepaintRequest repaint)
+    : port_(std::move(port)),
+      commands_(std::move(commands)),
+      events_(std::move(events)),
+      stop_flag_(std::move(stop_flag)),
+      repaint_(std::move(repaint)) {
+    const auto start = Clock::now();
+    fast_timer_ = transmit_state_timer_ = slow_timer_ = last_frame_ = start;
+}
+
+void LinkWorker::run() {
+    for (;;) {
+        if (stop_flag_->load()) {
+            // Commands sent just before the stop (a SetPtt off above all) still reach the radio.
+            execute_queued_commands();
+            return;
+        }
+        execute_queued_commands();
+
+        const auto now = Clock::now();
+        if (now - last_frame_ >= kSilenceLimit) {
+            deliver(LinkLost{kCatLostText});
+            return;
+        }
+        write_due_polls(now);
+
+        const auto read = port_->read_some(read_buffer_);
+        if (!read) {
+            deliver(LinkLost{kSerialLostPrefix + read.error()});
+            return;
+        }
+        assembler_.append(std::span(read_buffer_).first(read.value()));
+        decode_pending();
+
+        std::this_thread::sleep_for(kRoundPause);
+    }
+}
+
+// Until the queue is empty or a Disconnect is taken; the stop flag is not looked at in between.
+void LinkWorker::execute_queued_commands() {
+    while (auto command = commands_.try_receive()) {
+        if (std::holds_alternative<Disconnect>(*command)) return;
+        if (const auto frame = civ::build_command_frame(*command, flags_.remembered_filter)) {
+            (void)port_->write_all(*frame);  // a dead line shows up in reads and the watchdog
+        }
+        civ::apply_command_to_flags(*command, flags_);
+        std::this_thread::sleep_for(kCommandPause);
+    }
+}
+
+void LinkWorker::write_due_polls(Clock::time_point now) {
+    if (now - fast_timer_ >= kFastPeriod) {
+        if (flags_.transmitting) {
+            write_poll(civ::kTransmitMeterCycle[transmit_meter_index_]);
+            transmit_meter_index_ = (transmit_meter_index_ + 1) % std::size(civ::kTransmitMeterCycle);
+        } else {
+            write_poll(civ::kSMeterPoll);
+        }
+        fast_timer_ = now;
+    }
+    if (now - transmit_state_timer_ >= kTransmitStatePeriod) {
+        write_poll(civ::kTransmitStatePoll);
+        transmit_state_timer_ = now;
+    }
+    // Settings are not re-read while transmitting; the cycle resumes where it stopped.
+    if (!flags_.transmitting && now - slow_timer_ >= kSlowPeriod) {
+        write_poll(civ::kSlowPollCycle[slow_poll_index_]);
+        slow_poll_index_ = (slow_poll_index_ + 1) % std::size(civ::kSlowPollCycle);
+        slow_timer_ = now;
+    }
+}
+
+void LinkWorker::write_poll(std::span<const std::uint8_t> frame) { (void)port_->write_all(frame); }
+
+void LinkWorker::decode_pending() {
+    assembler_.extract([this](std::span<const std::uint8_t> frame) {
+        last_frame_ = Clock::now();
+        if (auto event = civ::decode_frame(frame, flags_)) deliver(std::move(*event));
+    });
+}
+
+void LinkWorker::deliver(LinkEvent event) {
+    if (events_.send(std::move(event)) && repaint_) repaint_();
+}

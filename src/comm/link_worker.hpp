@@ -1,0 +1,56 @@
+#pragma once
+// The loop that owns the serial port for the life of one connection: it writes queued commands,
+// polls the transceiver on a fixed schedule, decodes what comes back into events, and ends on the
+// stop flag, on 2.5 s without a frame from the transceiver, or on a read error.
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+#include "common/channel.hpp"
+#include "common/repaint.hpp"
+#include "comm/frame_assembler.hpp"
+#include "comm/link_connection.hpp"
+#include "comm/link_flags.hpp"
+#include "comm/serial_port.hpp"
+
+class LinkWorker {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    static constexpr auto kCommandPause = std::chrono::milliseconds(20);
+    static constexpr auto kRoundPause = std::chrono::milliseconds(5);
+    static constexpr auto kFastPeriod = std::chrono::milliseconds(40);
+    static constexpr auto kTransmitStatePeriod = std::chrono::milliseconds(80);
+    static constexpr auto kSlowPeriod = std::chrono::milliseconds(150);
+    static constexpr auto kSilenceLimit = std::chrono::milliseconds(2500);
+
+    LinkWorker(std::unique_ptr<SerialPort> port, Receiver<LinkCommand> commands,
+               Sender<LinkEvent> events, StopFlag stop_flag, RepaintRequest repaint);
+
+    // Loops until the worker ends; everything it owns is released with the object.
+    void run();
+
+private:
+    void execute_queued_commands();
+    void write_due_polls(Clock::time_point now);
+    void write_poll(std::span<const std::uint8_t> frame);
+    void decode_pending();
+    void deliver(LinkEvent event);
+
+    std::unique_ptr<SerialPort> port_;
+    Receiver<LinkCommand> commands_;
+    Sender<LinkEvent> events_;
+    StopFlag stop_flag_;
+    RepaintRequest repaint_;
+
+    std::array<std::uint8_t, 1024> read_buffer_{};
+    civ::FrameAssembler assembler_;
+    LinkFlags flags_;
+    std::size_t transmit_meter_index_ = 0;
+    std::size_t slow_poll_index_ = 0;
+    Clock::time_point fast_timer_;
+    Clock::time_point transmit_state_timer_;
+    Clock::time_point slow_timer_;
+    Clock::time_point last_frame_;
+};
