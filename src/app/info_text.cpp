@@ -1,8 +1,8 @@
 #include "app/info_text.hpp"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "common/utf8.hpp"
 
@@ -18,17 +18,19 @@ struct ReadOutcome {
 };
 
 ReadOutcome read_utf8_file(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) {
         std::error_code error;
         const bool missing = !std::filesystem::exists(path, error) && !error;
         return {std::nullopt, missing ? ReadFailure::missing : ReadFailure::unreadable};
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return {};
-    std::string text = std::move(bytes).str();
-    if (!is_valid_utf8(text)) return {};
+    std::string text;
+    char chunk[4096];
+    std::size_t count;
+    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, count);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed || !is_valid_utf8(text)) return {};
     return {std::move(text)};
 }
 

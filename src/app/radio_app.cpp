@@ -28,8 +28,8 @@ void RadioApp::set_frequency(std::int64_t hz) {
 }
 
 void RadioApp::refresh_lookups() {
-    search_results = StationDb::search_stations(search_text, state.frequency);
-    probable_stations = StationDb::stations_near(state.frequency);
+    search_results = services_.search_stations(search_text, state.frequency);
+    probable_stations = services_.stations_near(state.frequency);
 }
 
 void RadioApp::send_if_connected(LinkCommand command) {

@@ -23,6 +23,9 @@ inline constexpr auto kEchoGuard = std::chrono::milliseconds(500);
 // What the application needs from the machine, replaceable in tests.
 struct AppServices {
     std::function<std::optional<std::vector<std::string>>()> list_ports = list_serial_ports;
+    std::function<std::vector<EibiStation>(std::uint64_t)> stations_near = StationDb::stations_near;
+    std::function<std::vector<EibiStation>(std::string_view, std::uint64_t)> search_stations =
+        StationDb::search_stations;
     RepaintRequest repaint = [] {};
 };
 

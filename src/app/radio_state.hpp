@@ -48,4 +48,6 @@ struct RadioState {
     void load_active_vfo();
     // Sets the current mode, filter and data mode together with the active VFO's copies.
     void set_current_mode(std::uint8_t new_mode, std::uint8_t new_filter, bool data);
+
+    bool operator==(const RadioState&) const = default;
 };

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "app/frame_updates.hpp"
 #include "app/radio_app.hpp"
 #include "gui/fonts/display_text.hpp"
 #include "gui/fonts/font_set.hpp"

@@ -27,8 +27,9 @@ void toggle_button(const char* label, bool& flag) {
     separator();
 }
 
+// A 14 x 14 lamp, centred on the height of the bar's buttons.
 void connection_lamp(bool connected) {
-    ImGui::Dummy(ImVec2(14.0f, 14.0f));
+    ImGui::Dummy(ImVec2(14.0f, ImGui::GetFrameHeight()));
     const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
     const ImVec2 c((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
     const ImU32 colour = connected ? kOnline : kOffline;
@@ -85,7 +86,6 @@ float draw_top_bar(RadioApp& app) {
     coloured_text(std::string("v") + kVersion, IM_COL32(96, 96, 96, 255));
     separator();
 
-    ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (ImGui::GetFrameHeight() - 14.0f) * 0.5f);
     connection_lamp(app.connected);
     ImGui::SameLine(0.0f, 2.0f);
     ImGui::AlignTextToFramePadding();
