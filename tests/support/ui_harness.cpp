@@ -1,6 +1,7 @@
 #include "ui_harness.hpp"
 
 #include <gtest/gtest.h>
+#define IMGUI_DEFINE_MATH_OPERATORS
 #include <imgui_internal.h>
 
 #include "app/radio_app.hpp"
@@ -68,6 +69,8 @@ unsigned UiHarness::id_of(const std::string& window, const std::string& label) c
 
 std::optional<ImVec2> UiHarness::locate(const std::string& window, const std::string& label,
                                         const std::function<void()>& extra) {
+    // A window drawn only by `extra`, or one that auto-sizes, shows from its second frame.
+    frames(2, extra);
     return locate_id(window, id_of(window, label), extra);
 }
 
@@ -84,7 +87,7 @@ std::optional<ImVec2> UiHarness::locate_id(const std::string& window, unsigned i
 
     // Sweep the window's visible area until the widget reports the hover, then aim at the
     // middle of the stretch it covers on that row.
-    const ImRect area = found->InnerClipRect;
+    const ImRect area(found->Pos, found->Pos + found->Size);
     for (float y = area.Min.y + 1.0f; y < area.Max.y; y += kSearchStep) {
         for (float x = area.Min.x + 1.0f; x < area.Max.x; x += kSearchStep) {
             if (!hovers(ImVec2(x, y))) continue;

@@ -23,6 +23,8 @@ const ImWchar kTextRanges[] = {
     0x2500, 0x27BF, 0xFE00, 0xFE0F, 0xFFFD, 0xFFFD, 0,
 };
 
+constexpr ImWchar kPresentationSelector = 0xFE0F;
+
 struct PendingGlyph {
     int rect;
     ImFont* font;
@@ -51,6 +53,14 @@ public:
             config.SizePixels = size;
             return atlas_.AddFontDefault(&config);
         }
+        // Symbols the text font lacks come from the symbol font.
+        if (std::filesystem::exists(kOutlineEmoji)) {
+            ImFontConfig merge;
+            merge.MergeMode = true;
+            atlas_.AddFontFromFileTTF(kOutlineEmoji.c_str(), size, &merge, kTextRanges);
+        }
+        // The emoji presentation selector only asks for the colour form: it takes no room.
+        atlas_.AddCustomRectFontGlyph(font, kPresentationSelector, 1, 1, 0.0f);
         for (char32_t c : drawn_emoji()) {
             auto image = emoji_.render(c, size, size * kAscentShare);
             if (!image) continue;
