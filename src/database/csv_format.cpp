@@ -1,5 +1,7 @@
 #include "database/csv_format.hpp"
 
+#include "database/text_lines.hpp"
+
 namespace StationDb {
 
 std::string escape_csv_field(std::string_view text) {
@@ -53,9 +55,7 @@ std::vector<std::string_view> csv_records_after_header(std::string_view text) {
         if (text[i] == '"') {
             quoting = !quoting;
         } else if (text[i] == '\n' && !quoting) {
-            std::string_view record = text.substr(start, i - start);
-            if (!record.empty() && record.back() == '\r') record.remove_suffix(1);
-            records.push_back(record);
+            records.push_back(without_trailing_carriage_return(text.substr(start, i - start)));
             start = i + 1;
         }
     }

@@ -65,13 +65,14 @@ locale_t c_numeric_locale() {
     return locale;
 }
 
-// Decodes one UTF-8 scalar value starting at text[at]; returns its length (1 for a stray byte).
-std::size_t utf8_length_at(std::string_view text, std::size_t at, char32_t& value) {
+// Decodes one UTF-8 scalar value starting at text[at] and returns its length; a stray byte
+// counts as one replacement character.
+std::size_t decode_utf8_at(std::string_view text, std::size_t at, char32_t& value) {
     const auto lead = static_cast<unsigned char>(text[at]);
     std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     if (at + length > text.size()) length = 1;
     if (length == 1) {
-        value = lead;
+        value = lead < 0x80 ? char32_t{lead} : char32_t{0xFFFD};
         return 1;
     }
     value = lead & (0xFF >> (length + 1));
@@ -130,7 +131,7 @@ std::string_view trim_white_space(std::string_view text) {
     std::size_t begin = 0;
     while (begin < text.size()) {
         char32_t c = 0;
-        const std::size_t length = utf8_length_at(text, begin, c);
+        const std::size_t length = decode_utf8_at(text, begin, c);
         if (!is_white_space(c)) break;
         begin += length;
     }
@@ -139,7 +140,7 @@ std::string_view trim_white_space(std::string_view text) {
         std::size_t start = end - 1;
         while (start > begin && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
         char32_t c = 0;
-        if (utf8_length_at(text, start, c) != end - start || !is_white_space(c)) break;
+        if (decode_utf8_at(text, start, c) != end - start || !is_white_space(c)) break;
         end = start;
     }
     return text.substr(begin, end - begin);

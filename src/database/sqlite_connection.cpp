@@ -70,10 +70,6 @@ std::optional<std::int64_t> Statement::integer(int column) const {
     return sqlite3_column_int64(handle_, column);
 }
 
-std::string Statement::error_text() const {
-    return statement_error(handle_).text;
-}
-
 Connection::~Connection() {
     sqlite3_close_v2(handle_);
 }

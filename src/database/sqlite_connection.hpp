@@ -37,8 +37,6 @@ public:
     std::optional<std::string> text(int column) const;
     std::optional<std::int64_t> integer(int column) const;
 
-    std::string error_text() const;
-
 private:
     sqlite3_stmt* handle_;
 };

@@ -7,11 +7,9 @@ namespace StationDb {
 
 bool is_valid_utf8(std::string_view bytes);
 
-// Bytes taken as Windows-1252 (which decodes ISO-8859-1 text the same), re-encoded as UTF-8.
-std::string utf8_from_windows_1252(std::string_view bytes);
-
-// UTF-8 bytes are kept as they are; anything else is read as Windows-1252, so the accents of a
-// Latin-1 schedule file survive instead of turning into replacement characters.
+// UTF-8 bytes are kept as they are; anything else is read as Windows-1252 (which decodes
+// ISO-8859-1 text the same), so the accents of a Latin-1 schedule file survive instead of
+// turning into replacement characters.
 std::string decode_utf8_or_windows_1252(std::string bytes);
 
 }  // namespace StationDb
