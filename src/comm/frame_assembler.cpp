@@ -30,6 +30,29 @@ bool is_accepted(std::span<const std::uint8_t> candidate) {
            source == kRadioAddress;
 }
 
+// How many leading bytes to drop from pending bytes that hold no preamble.
+std::size_t excess_without_preamble(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() <= kMaxPendingBytes) return 0;
+    // A trailing FE may be the first half of a preamble still on its way; keep only that.
+    return bytes.size() - (bytes.back() == kPreamble ? 1 : 0);
+}
+
+// How many leading bytes to drop from pending bytes whose first preamble, at `preamble`, has no
+// FD after it.
+std::size_t excess_without_end(std::span<const std::uint8_t> bytes, std::size_t preamble) {
+    if (bytes.size() <= kMaxPendingBytes) return 0;
+    // Drop everything up to and including the preamble's first FE. A stream dense with preambles
+    // but without FD would then lose only a byte or two per read and grow for ever, so cut at later
+    // preambles until the rest fits; with none left, the bound for preamble-less bytes applies.
+    std::size_t cut = preamble + 1;
+    while (bytes.size() - cut > kMaxPendingBytes) {
+        const std::size_t next = find_preamble(bytes.subspan(cut));
+        if (next == kNotFound) return cut + excess_without_preamble(bytes.subspan(cut));
+        cut += next + 1;
+    }
+    return cut;
+}
+
 }  // namespace
 
 void FrameAssembler::append(std::span<const std::uint8_t> bytes) {
@@ -37,47 +60,25 @@ void FrameAssembler::append(std::span<const std::uint8_t> bytes) {
 }
 
 void FrameAssembler::extract(const FrameHandler& on_accepted) {
-    while (buffer_.size() >= 2) {
-        const std::size_t start = find_preamble(buffer_);
+    std::size_t consumed = 0;  // the buffer is compacted once, after the last frame
+    for (;;) {
+        const auto rest = std::span<const std::uint8_t>(buffer_).subspan(consumed);
+        if (rest.size() < 2) break;
+        const std::size_t start = find_preamble(rest);
         if (start == kNotFound) {
-            trim_without_preamble();
-            return;
+            consumed += excess_without_preamble(rest);
+            break;
         }
-        const std::size_t end = find_end(buffer_, start);
+        const std::size_t end = find_end(rest, start);
         if (end == kNotFound) {
-            trim_without_end(start);
-            return;
+            consumed += excess_without_end(rest, start);
+            break;
         }
-        const std::span<const std::uint8_t> candidate(buffer_.data() + start, end - start + 1);
+        const auto candidate = rest.subspan(start, end - start + 1);
         if (is_accepted(candidate)) on_accepted(candidate);
-        drop_front(end + 1);
+        consumed += end + 1;  // junk before the preamble goes with the frame
     }
-}
-
-void FrameAssembler::trim_without_end(std::size_t preamble) {
-    if (buffer_.size() <= kMaxPendingBytes) return;
-    // Drop everything up to and including the preamble's first FE. A stream dense with preambles
-    // but without FD would then lose only a byte or two per pass and grow for ever, so cut at later
-    // preambles until the rest fits; with none left, the bound for preamble-less bytes applies.
-    std::size_t cut = preamble + 1;
-    while (buffer_.size() - cut > kMaxPendingBytes) {
-        const std::size_t next = find_preamble(std::span(buffer_).subspan(cut));
-        if (next == kNotFound) break;
-        cut += next + 1;
-    }
-    drop_front(cut);
-    trim_without_preamble();
-}
-
-void FrameAssembler::trim_without_preamble() {
-    if (buffer_.size() <= kMaxPendingBytes) return;
-    // A trailing FE may be the first half of a preamble still on its way; keep only that.
-    const bool keep_last = buffer_.back() == kPreamble;
-    drop_front(buffer_.size() - (keep_last ? 1 : 0));
-}
-
-void FrameAssembler::drop_front(std::size_t count) {
-    buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(count));
+    buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(consumed));
 }
 
 }  // namespace civ

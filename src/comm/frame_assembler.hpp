@@ -19,18 +19,14 @@ public:
     void append(std::span<const std::uint8_t> bytes);
 
     // Cuts every complete frame out of the pending bytes, in order, and hands each accepted one
-    // to `on_accepted` (the span is valid only during the call). Rejected candidates (too short,
-    // foreign addresses, our own echo) are consumed silently.
+    // to `on_accepted`; the span is valid only during the call, which must not append. Rejected
+    // candidates (too short, foreign addresses, our own echo) are consumed silently. What is left
+    // is at most kMaxPendingBytes long.
     void extract(const FrameHandler& on_accepted);
 
     std::span<const std::uint8_t> pending() const { return buffer_; }
 
 private:
-    // When no frame can complete, keeps the buffer within kMaxPendingBytes.
-    void trim_without_end(std::size_t preamble);
-    void trim_without_preamble();
-    void drop_front(std::size_t count);
-
     std::vector<std::uint8_t> buffer_;
 };
 

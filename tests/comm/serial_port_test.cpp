@@ -1,0 +1,102 @@
+// The POSIX serial port on a pseudo-terminal the test holds the other end of.
+#include <gtest/gtest.h>
+
+#include "comm/serial_port.hpp"
+#include "support/hex.hpp"
+#include "support/pseudo_terminal.hpp"
+#include "support/wait.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class SerialPortTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(line.ok());
+        auto opened = open_serial_port(line.slave_path(), 115200, 10ms);
+        ASSERT_TRUE(opened.ok()) << opened.error();
+        port = std::move(opened).value();
+    }
+
+    // Reads until `count` bytes have come or a read fails or a second passes.
+    Result<std::vector<std::uint8_t>> read_bytes(std::size_t count) {
+        std::vector<std::uint8_t> got;
+        std::uint8_t buffer[256];
+        const auto deadline = std::chrono::steady_clock::now() + 1s;
+        while (got.size() < count && std::chrono::steady_clock::now() < deadline) {
+            auto read = port->read_some(buffer);
+            if (!read) return Error{read.error()};
+            got.insert(got.end(), buffer, buffer + read.value());
+        }
+        return got;
+    }
+
+    PseudoTerminal line;
+    std::unique_ptr<SerialPort> port;
+};
+
+TEST_F(SerialPortTest, BytesPassUnchangedBothWays) {
+    // Carriage return, XON/XOFF, interrupt and end-of-file characters would all be eaten or
+    // translated by a line that is not raw.
+    const auto bytes = hex_bytes("FE FE E0 94 0D 0A 11 13 03 04 1A 7F 00 FF FD");
+    line.write(bytes);
+    auto got = read_bytes(bytes.size());
+    ASSERT_TRUE(got.ok()) << got.error();
+    EXPECT_EQ(hex_text(got.value()), hex_text(bytes));
+
+    ASSERT_TRUE(port->write_all(bytes).ok());
+    std::vector<std::uint8_t> echoed;
+    ASSERT_TRUE(wait_until([&] {
+        const auto chunk = line.read_available();
+        echoed.insert(echoed.end(), chunk.begin(), chunk.end());
+        return echoed.size() >= bytes.size();
+    }, 1s));
+    EXPECT_EQ(hex_text(echoed), hex_text(bytes));
+}
+
+TEST_F(SerialPortTest, ReadWithNothingWaitingGivesUpAfterTheTimeOut) {
+    std::uint8_t buffer[16];
+    const auto start = std::chrono::steady_clock::now();
+    auto read = port->read_some(buffer);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(read.value(), 0u);
+    EXPECT_GE(waited, 9ms);
+    EXPECT_LT(waited, 1s);
+}
+
+TEST_F(SerialPortTest, HungUpLineIsAReadErrorWithTheSystemText) {
+    line.hang_up();
+    std::uint8_t buffer[16];
+    auto read = port->read_some(buffer);
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error(), "Input/output error (os error 5)");
+    EXPECT_FALSE(port->read_some(buffer).ok());  // and stays one
+}
+
+TEST_F(SerialPortTest, PortIsHeldExclusively) {
+    auto second = open_serial_port(line.slave_path(), 115200, 10ms);
+    EXPECT_FALSE(second.ok());
+
+    port.reset();  // closing releases it
+    auto again = open_serial_port(line.slave_path(), 115200, 10ms);
+    EXPECT_TRUE(again.ok()) << again.error();
+}
+
+TEST(SerialPortOpen, FailuresCarryTheSystemText) {
+    auto missing = open_serial_port("/dev/kestrin-no-such-port", 115200, 10ms);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error(), "No such file or directory (os error 2)");
+
+    PseudoTerminal line;
+    ASSERT_TRUE(line.ok());
+    auto odd_speed = open_serial_port(line.slave_path(), 12345, 10ms);
+    ASSERT_FALSE(odd_speed.ok());
+    EXPECT_EQ(odd_speed.error(), "Invalid argument (os error 22)");
+
+    auto not_a_terminal = open_serial_port("/dev/null", 115200, 10ms);
+    EXPECT_FALSE(not_a_terminal.ok());
+}
+
+}  // namespace

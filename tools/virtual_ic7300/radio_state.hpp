@@ -1,0 +1,39 @@
+#pragma once
+// Everything the simulated transceiver remembers, with the front-panel defaults it powers up with.
+#include <array>
+#include <cstdint>
+#include <map>
+
+namespace vradio {
+
+struct VfoSettings {
+    std::uint64_t hz;
+    std::uint8_t mode;    // 00 LSB, 01 USB, 02 AM, 03 CW, 04 RTTY, 05 FM, 07 CW-R, 08 RTTY-R
+    std::uint8_t filter;  // 1..3
+    bool data;
+};
+
+struct RadioState {
+    std::array<VfoSettings, 2> vfos{{{14'074'000, 0x01, 1, true}, {7'100'000, 0x00, 2, false}}};
+    bool on_vfo_b = false;
+    bool split = false;
+    bool transmitting = false;
+    // Levels of the 14 command, by sub-command: AF, RF gain, squelch, RF power, mic, comp, monitor.
+    std::map<std::uint8_t, std::uint8_t> levels{{0x01, 80},  {0x02, 255}, {0x03, 0},  {0x0A, 100},
+                                                {0x0B, 128}, {0x0E, 50},  {0x15, 100}};
+    std::uint8_t preamp = 1;  // 0 off, 1 AMP1, 2 AMP2
+    std::uint8_t agc = 2;     // 1 fast, 2 mid, 3 slow
+    bool attenuator = false;
+    bool tuner = false;
+    std::uint8_t usb_rx_level = 128;
+    std::uint8_t usb_tx_level = 128;
+
+    VfoSettings& active() { return vfos[on_vfo_b ? 1 : 0]; }
+    const VfoSettings& active() const { return vfos[on_vfo_b ? 1 : 0]; }
+    VfoSettings& other() { return vfos[on_vfo_b ? 0 : 1]; }
+};
+
+bool is_valid_mode(std::uint8_t mode);
+bool is_tunable(std::uint64_t hz);
+
+}  // namespace vradio

@@ -1,0 +1,159 @@
+#include "responder.hpp"
+
+#include "comm/civ_values.hpp"
+
+namespace vradio {
+
+namespace {
+
+using Payload = std::span<const std::uint8_t>;
+
+// A one-off byte list usable as a frame part.
+struct Part {
+    std::vector<std::uint8_t> bytes;
+    Part(std::initializer_list<std::uint8_t> list) : bytes(list) {}
+    operator Payload() const { return bytes; }
+};
+
+std::uint8_t on_off(bool on) { return on ? 0x01 : 0x00; }
+
+bool is_level_item(std::uint8_t sub, const RadioState& state) { return state.levels.count(sub) != 0; }
+
+}  // namespace
+
+Bytes Responder::answer(const FrameView& request) {
+    if (request.destination() != kOwnAddress) return {};
+    asker_ = request.source();
+    const Payload payload = request.payload();
+    auto& vfo = state_.active();
+    switch (request.command()) {
+        case 0x03:
+            if (payload.empty()) return reply({Part{0x03}, civ::encode_frequency(vfo.hz)});
+            break;
+        case 0x04:
+            if (payload.empty()) return reply({Part{0x04, vfo.mode, on_off(vfo.data), vfo.filter}});
+            break;
+        case 0x05:
+            if (payload.size() == 5) {
+                const auto hz = civ::decode_frequency(payload.first<5>());
+                if (!is_tunable(hz)) return refused();
+                vfo.hz = hz;
+                return ok();
+            }
+            break;
+        case 0x06:
+            if (payload.size() == 2 && is_valid_mode(payload[0]) && payload[1] >= 1 && payload[1] <= 3) {
+                vfo.mode = payload[0];
+                vfo.filter = payload[1];
+                return ok();
+            }
+            break;
+        case 0x07: return answer_vfo(payload);
+        case 0x0F:
+            if (payload.empty()) return reply({Part{0x0F, on_off(state_.split)}});
+            if (payload.size() == 1 && payload[0] <= 0x01) {
+                state_.split = payload[0] == 0x01;
+                return ok();
+            }
+            break;
+        case 0x11:
+            if (payload.empty()) return reply({Part{0x11, static_cast<std::uint8_t>(state_.attenuator ? 0x20 : 0x00)}});
+            if (payload.size() == 1 && (payload[0] == 0x00 || payload[0] == 0x20)) {
+                state_.attenuator = payload[0] == 0x20;
+                return ok();
+            }
+            break;
+        case 0x14: return answer_level(payload);
+        case 0x15: return answer_meter(payload);
+        case 0x16: return answer_front_end(payload);
+        case 0x1A: return answer_extended(payload);
+        case 0x1C: return answer_transmit(payload);
+    }
+    return refused();
+}
+
+// 07: bare read of the selected VFO, 00/01 select, B0 swap, A0 copy the selected VFO to the other.
+Bytes Responder::answer_vfo(Payload payload) {
+    if (payload.empty()) return reply({Part{0x07, on_off(state_.on_vfo_b)}});
+    if (payload.size() != 1) return refused();
+    switch (payload[0]) {
+        case 0x00:
+        case 0x01: state_.on_vfo_b = payload[0] == 0x01; return ok();
+        case 0xB0: std::swap(state_.vfos[0], state_.vfos[1]); return ok();
+        case 0xA0: state_.other() = state_.active(); return ok();
+        default: return refused();
+    }
+}
+
+Bytes Responder::answer_level(Payload payload) {
+    if (payload.empty() || !is_level_item(payload[0], state_)) return refused();
+    std::uint8_t& level = state_.levels[payload[0]];
+    if (payload.size() == 1) return reply({Part{0x14, payload[0]}, civ::encode_level(level)});
+    if (payload.size() != 3) return refused();
+    level = civ::decode_number(payload.subspan(1));
+    return ok();
+}
+
+Bytes Responder::answer_meter(Payload payload) {
+    if (payload.size() != 1) return refused();
+    const auto reading = meters_.read(payload[0], state_);
+    if (!reading) return refused();
+    return reply({Part{0x15, payload[0]}, civ::encode_level(*reading)});
+}
+
+// 16 02 preamp (0..2), 16 12 AGC (1..3).
+Bytes Responder::answer_front_end(Payload payload) {
+    if (payload.empty()) return refused();
+    std::uint8_t* setting = payload[0] == 0x02 ? &state_.preamp : payload[0] == 0x12 ? &state_.agc : nullptr;
+    if (setting == nullptr) return refused();
+    if (payload.size() == 1) return reply({Part{0x16, payload[0], *setting}});
+    const std::uint8_t lowest = payload[0] == 0x02 ? 0 : 1;
+    const std::uint8_t highest = payload[0] == 0x02 ? 2 : 3;
+    if (payload.size() != 2 || payload[1] < lowest || payload[1] > highest) return refused();
+    *setting = payload[1];
+    return ok();
+}
+
+// 1A 05 00 60/65: USB audio levels; 1A 06: data mode with its filter.
+Bytes Responder::answer_extended(Payload payload) {
+    if (payload.size() >= 3 && payload[0] == 0x05 && payload[1] == 0x00 && (payload[2] == 0x60 || payload[2] == 0x65)) {
+        std::uint8_t& level = payload[2] == 0x60 ? state_.usb_rx_level : state_.usb_tx_level;
+        if (payload.size() == 3) return reply({Part{0x1A, 0x05, 0x00, payload[2]}, civ::encode_level(level)});
+        if (payload.size() != 5) return refused();
+        level = civ::decode_number(payload.subspan(3));
+        return ok();
+    }
+    if (!payload.empty() && payload[0] == 0x06) {
+        auto& vfo = state_.active();
+        if (payload.size() == 1) return reply({Part{0x1A, 0x06, on_off(vfo.data), static_cast<std::uint8_t>(vfo.data ? vfo.filter : 0)}});
+        if (payload.size() != 3 || payload[1] > 0x01) return refused();
+        vfo.data = payload[1] == 0x01;
+        if (vfo.data && payload[2] >= 1 && payload[2] <= 3) vfo.filter = payload[2];
+        return ok();
+    }
+    return refused();
+}
+
+// 1C 00: transmit state, 1C 01: antenna tuner (02 starts a tuning cycle, which ends at once here).
+Bytes Responder::answer_transmit(Payload payload) {
+    if (payload.empty() || payload[0] > 0x01) return refused();
+    bool& setting = payload[0] == 0x00 ? state_.transmitting : state_.tuner;
+    if (payload.size() == 1) return reply({Part{0x1C, payload[0], on_off(setting)}});
+    if (payload.size() != 2 || payload[1] > (payload[0] == 0x01 ? 0x02 : 0x01)) return refused();
+    setting = payload[1] != 0x00;
+    return ok();
+}
+
+Bytes Responder::reply(std::initializer_list<Payload> parts) const { return radio_frame(asker_, parts); }
+Bytes Responder::ok() const { return reply({Part{0xFB}}); }
+Bytes Responder::refused() const { return reply({Part{0xFA}}); }
+
+Bytes frequency_broadcast(const RadioState& state) {
+    return radio_frame(kEveryone, {Part{0x00}, civ::encode_frequency(state.active().hz)});
+}
+
+Bytes mode_broadcast(const RadioState& state) {
+    return radio_frame(kEveryone, {Part{0x01, state.active().mode, state.active().filter}});
+}
+
+}  // namespace vradio

@@ -1,0 +1,71 @@
+#include "virtual_radio.hpp"
+
+#include <cstdio>
+#include <sstream>
+
+namespace vradio {
+
+VirtualRadio::VirtualRadio(PtyLine line, FrameLog& log, std::uint32_t seed, bool silent)
+    : line_(std::move(line)), log_(log), meters_(seed), responder_(state_, meters_), silent_(silent) {}
+
+void VirtualRadio::serve_line() {
+    splitter_.append(line_.read_available());
+    for (Bytes frame = splitter_.next(); !frame.empty(); frame = splitter_.next()) {
+        log_.received(frame);
+        const Bytes answer = responder_.answer(FrameView{frame});
+        if (!answer.empty()) send(answer);
+    }
+}
+
+VirtualRadio::After VirtualRadio::control(const std::string& line) {
+    std::istringstream words(line);
+    std::string action;
+    words >> action;
+    if (action == "dial") {
+        std::uint64_t hz = 0;
+        if (words >> hz && is_tunable(hz)) {
+            state_.active().hz = hz;
+            send(frequency_broadcast(state_));
+            return After::keep_running;
+        }
+    } else if (action == "mode") {
+        unsigned mode = 0, filter = 0;
+        if (words >> mode >> filter && mode <= 0xFF && is_valid_mode(static_cast<std::uint8_t>(mode)) &&
+            filter >= 1 && filter <= 3) {
+            state_.active().mode = static_cast<std::uint8_t>(mode);
+            state_.active().filter = static_cast<std::uint8_t>(filter);
+            send(mode_broadcast(state_));
+            return After::keep_running;
+        }
+    } else if (action == "ptt") {
+        std::string value;
+        words >> value;
+        if (value == "on" || value == "off") {
+            state_.transmitting = value == "on";
+            return After::keep_running;
+        }
+    } else if (action == "silent") {
+        silent_ = true;
+        return After::keep_running;
+    } else if (action == "talk") {
+        silent_ = false;
+        return After::keep_running;
+    } else if (action == "hangup") {
+        line_.hang_up();
+        return After::stop;
+    } else if (action == "quit") {
+        return After::stop;
+    } else if (action.empty()) {
+        return After::keep_running;
+    }
+    std::fprintf(stderr, "virtual-ic7300: ignored control line: %s\n", line.c_str());
+    return After::keep_running;
+}
+
+void VirtualRadio::send(const Bytes& frame) {
+    if (silent_) return;
+    line_.write(frame);
+    log_.sent(frame);
+}
+
+}  // namespace vradio
