@@ -6,28 +6,92 @@
 #include <variant>
 
 // ---- Commands: user interface -> worker -------------------------------------------------------
-struct SetFrequency { std::uint64_t hz; };
-struct SetMode { std::uint8_t mode; std::uint8_t filter; };
-struct SetDataMode { bool on; };
-struct SetPtt { bool on; };
-struct SelectVfo { bool vfo_b; };
-struct SwapVfo {};
-struct EqualizeVfo {};
-struct SetSplit { bool on; };
-struct SetAfGain { std::uint8_t level; };
-struct SetRfGain { std::uint8_t level; };
-struct SetSquelch { std::uint8_t level; };
-struct SetMicGain { std::uint8_t level; };
-struct SetRfPower { std::uint8_t level; };
-struct SetCompLevel { std::uint8_t level; };
-struct SetMonitorLevel { std::uint8_t level; };
-struct SetPreamp { std::uint8_t value; };
-struct SetAttenuator { bool on; };
-struct SetAgc { std::uint8_t value; };
-struct SetTuner { bool on; };
-struct SetUsbRxLevel { std::uint8_t level; };
-struct SetUsbTxLevel { std::uint8_t level; };
-struct Disconnect {};
+struct SetFrequency {
+    std::uint64_t hz;
+    bool operator==(const SetFrequency&) const = default;
+};
+struct SetMode {
+    std::uint8_t mode;
+    std::uint8_t filter;
+    bool operator==(const SetMode&) const = default;
+};
+struct SetDataMode {
+    bool on;
+    bool operator==(const SetDataMode&) const = default;
+};
+struct SetPtt {
+    bool on;
+    bool operator==(const SetPtt&) const = default;
+};
+struct SelectVfo {
+    bool vfo_b;
+    bool operator==(const SelectVfo&) const = default;
+};
+struct SwapVfo {
+    bool operator==(const SwapVfo&) const = default;
+};
+struct EqualizeVfo {
+    bool operator==(const EqualizeVfo&) const = default;
+};
+struct SetSplit {
+    bool on;
+    bool operator==(const SetSplit&) const = default;
+};
+struct SetAfGain {
+    std::uint8_t level;
+    bool operator==(const SetAfGain&) const = default;
+};
+struct SetRfGain {
+    std::uint8_t level;
+    bool operator==(const SetRfGain&) const = default;
+};
+struct SetSquelch {
+    std::uint8_t level;
+    bool operator==(const SetSquelch&) const = default;
+};
+struct SetMicGain {
+    std::uint8_t level;
+    bool operator==(const SetMicGain&) const = default;
+};
+struct SetRfPower {
+    std::uint8_t level;
+    bool operator==(const SetRfPower&) const = default;
+};
+struct SetCompLevel {
+    std::uint8_t level;
+    bool operator==(const SetCompLevel&) const = default;
+};
+struct SetMonitorLevel {
+    std::uint8_t level;
+    bool operator==(const SetMonitorLevel&) const = default;
+};
+struct SetPreamp {
+    std::uint8_t value;
+    bool operator==(const SetPreamp&) const = default;
+};
+struct SetAttenuator {
+    bool on;
+    bool operator==(const SetAttenuator&) const = default;
+};
+struct SetAgc {
+    std::uint8_t value;
+    bool operator==(const SetAgc&) const = default;
+};
+struct SetTuner {
+    bool on;
+    bool operator==(const SetTuner&) const = default;
+};
+struct SetUsbRxLevel {
+    std::uint8_t level;
+    bool operator==(const SetUsbRxLevel&) const = default;
+};
+struct SetUsbTxLevel {
+    std::uint8_t level;
+    bool operator==(const SetUsbTxLevel&) const = default;
+};
+struct Disconnect {
+    bool operator==(const Disconnect&) const = default;
+};
 
 using LinkCommand = std::variant<SetFrequency, SetMode, SetDataMode, SetPtt, SelectVfo, SwapVfo,
                                  EqualizeVfo, SetSplit, SetAfGain, SetRfGain, SetSquelch, SetMicGain,
@@ -35,26 +99,89 @@ using LinkCommand = std::variant<SetFrequency, SetMode, SetDataMode, SetPtt, Sel
                                  SetAgc, SetTuner, SetUsbRxLevel, SetUsbTxLevel, Disconnect>;
 
 // ---- Events: worker -> user interface ---------------------------------------------------------
-struct FrequencyRead { std::uint64_t hz; };
-struct ModeRead { bool data; std::uint8_t mode; std::uint8_t filter; };
-struct VfoRead { bool vfo_b; };
-struct SplitRead { bool on; };
-struct MeterRead { std::uint8_t meter; std::uint8_t value; };
-struct TxRead { bool on; };
-struct AfGainRead { std::uint8_t level; };
-struct RfGainRead { std::uint8_t level; };
-struct SquelchRead { std::uint8_t level; };
-struct RfPowerRead { std::uint8_t level; };
-struct MicGainRead { std::uint8_t level; };
-struct CompLevelRead { std::uint8_t level; };
-struct MonitorLevelRead { std::uint8_t level; };
-struct PreampRead { std::uint8_t value; };
-struct AttenuatorRead { bool on; };
-struct AgcRead { std::uint8_t value; };
-struct TunerRead { bool on; };
-struct UsbRxLevelRead { std::uint8_t level; };
-struct UsbTxLevelRead { std::uint8_t level; };
-struct LinkLost { std::string text; };
+struct FrequencyRead {
+    std::uint64_t hz;
+    bool operator==(const FrequencyRead&) const = default;
+};
+struct ModeRead {
+    bool data;
+    std::uint8_t mode;
+    std::uint8_t filter;
+    bool operator==(const ModeRead&) const = default;
+};
+struct VfoRead {
+    bool vfo_b;
+    bool operator==(const VfoRead&) const = default;
+};
+struct SplitRead {
+    bool on;
+    bool operator==(const SplitRead&) const = default;
+};
+struct MeterRead {
+    std::uint8_t meter;
+    std::uint8_t value;
+    bool operator==(const MeterRead&) const = default;
+};
+struct TxRead {
+    bool on;
+    bool operator==(const TxRead&) const = default;
+};
+struct AfGainRead {
+    std::uint8_t level;
+    bool operator==(const AfGainRead&) const = default;
+};
+struct RfGainRead {
+    std::uint8_t level;
+    bool operator==(const RfGainRead&) const = default;
+};
+struct SquelchRead {
+    std::uint8_t level;
+    bool operator==(const SquelchRead&) const = default;
+};
+struct RfPowerRead {
+    std::uint8_t level;
+    bool operator==(const RfPowerRead&) const = default;
+};
+struct MicGainRead {
+    std::uint8_t level;
+    bool operator==(const MicGainRead&) const = default;
+};
+struct CompLevelRead {
+    std::uint8_t level;
+    bool operator==(const CompLevelRead&) const = default;
+};
+struct MonitorLevelRead {
+    std::uint8_t level;
+    bool operator==(const MonitorLevelRead&) const = default;
+};
+struct PreampRead {
+    std::uint8_t value;
+    bool operator==(const PreampRead&) const = default;
+};
+struct AttenuatorRead {
+    bool on;
+    bool operator==(const AttenuatorRead&) const = default;
+};
+struct AgcRead {
+    std::uint8_t value;
+    bool operator==(const AgcRead&) const = default;
+};
+struct TunerRead {
+    bool on;
+    bool operator==(const TunerRead&) const = default;
+};
+struct UsbRxLevelRead {
+    std::uint8_t level;
+    bool operator==(const UsbRxLevelRead&) const = default;
+};
+struct UsbTxLevelRead {
+    std::uint8_t level;
+    bool operator==(const UsbTxLevelRead&) const = default;
+};
+struct LinkLost {
+    std::string text;
+    bool operator==(const LinkLost&) const = default;
+};
 
 using LinkEvent = std::variant<FrequencyRead, ModeRead, VfoRead, SplitRead, MeterRead, TxRead,
                                AfGainRead, RfGainRead, SquelchRead, RfPowerRead, MicGainRead,

@@ -12,6 +12,8 @@
 #include "common/channel.hpp"
 #include "common/repaint.hpp"
 #include "common/result.hpp"
+#include "database/csv_format.hpp"
+#include "database/sqlite_connection.hpp"
 
 struct MemoryRecord {
     std::int32_t id = 0;
@@ -39,17 +41,43 @@ using SettingsPairs = std::vector<std::pair<std::string, std::string>>;
 
 namespace StationDb {
 
+// ---- Database and schema
+
 // Creates, migrates and seeds memories.db; returns every memory (empty on any failure).
 std::vector<MemoryRecord> initialize_database();
+// Whether table memories has a column of exactly that name.
+bool column_exists(Connection& connection, std::string_view column);
+
+// ---- Memories
 
 // Mode code <-> mode text of the memories table ("LSB", "USB", "AM", "CW", "FM"; unknown -> AM).
 const char* mode_text(std::uint8_t mode);
 std::uint8_t mode_from_text(std::string_view text);
 
+// Every readable memory, by category bytes then frequency; empty on failure.
+std::vector<MemoryRecord> list_memories();
+Status insert_memory(std::string_view category, std::string_view name, std::uint64_t frequency,
+                     std::uint8_t mode, bool is_data, std::uint8_t filter, std::uint8_t preamp);
+// An id that no longer exists changes nothing and is not an error.
+Status update_memory(std::int32_t id, std::string_view category, std::string_view name,
+                     std::uint64_t frequency, std::uint8_t mode, bool is_data, std::uint8_t filter,
+                     std::uint8_t preamp);
+Status delete_memory(std::int32_t id);
+
+// ---- Settings table
+
 // The whole settings table; empty on failure.
 SettingsMap load_settings();
 // All pairs in one transaction, or none of them.
 Status save_settings(const SettingsPairs& pairs);
+
+// Hosts (with an optional ":port") of the schedule server and of the web search, read from the
+// settings keys "eibi_host" and "search_host" when used. A missing, empty or malformed value
+// gives the default, so a stored value can never change more of a URL than its host.
+std::string schedule_host();
+std::string search_host();
+
+// ---- Schedule lookups
 
 // Schedule entries within +-2 kHz of the frequency, ascending.
 std::vector<EibiStation> stations_near(std::uint64_t frequency);
@@ -58,8 +86,21 @@ std::vector<EibiStation> search_stations(std::string_view text, std::uint64_t fr
 // Whether a daily UTC span such as "2300-0100" covers hour:minute.
 bool is_on_air(std::string_view time, unsigned hour, unsigned minute);
 
+// ---- Schedule download
+
 // Downloads the schedule and replaces table eibi in one transaction, sending progress texts.
 // Runs on its own thread; every delivered text is followed by a repaint request.
 void download_schedule(Sender<std::string> progress, RepaintRequest repaint);
+// Runs download_schedule on a detached thread; false when the thread could not be started.
+bool start_schedule_download(Sender<std::string> progress, RepaintRequest repaint);
+
+// ---- CSV backups: each takes the file path and returns the file system's or SQLite's error text.
+
+Status export_settings_csv(const std::string& path);
+Status import_settings_csv(const std::string& path);
+Status export_memories_csv(const std::string& path);
+Status import_memories_csv(const std::string& path);
+Status export_schedule_csv(const std::string& path);
+Status import_schedule_csv(const std::string& path);
 
 }  // namespace StationDb

@@ -1,0 +1,115 @@
+#include "app/frame_updates.hpp"
+
+#include <ctime>
+#include <type_traits>
+
+namespace {
+
+// Remembers whether an event is a reading of a value the operator can change locally.
+template <typename Event>
+constexpr bool is_guarded() {
+    return !std::is_same_v<Event, MeterRead> && !std::is_same_v<Event, TxRead> &&
+           !std::is_same_v<Event, LinkLost>;
+}
+
+void apply_meter(RadioState& s, const MeterRead& reading) {
+    switch (reading.meter) {
+        case 2: s.s_meter = reading.value; break;
+        case 17: s.po_meter = reading.value; break;
+        case 18: s.swr_meter = reading.value; break;
+        case 19: s.alc_meter = reading.value; break;
+        case 20: s.comp_meter = reading.value; break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+UtcTime utc_time_of(std::int64_t seconds) {
+    if (seconds < 0) seconds = 0;
+    return {static_cast<unsigned>((seconds / 3600) % 24), static_cast<unsigned>((seconds / 60) % 60)};
+}
+
+UtcTime utc_now() { return utc_time_of(static_cast<std::int64_t>(std::time(nullptr))); }
+
+bool apply_link_event(RadioApp& app, const LinkEvent& event, Clock::time_point now,
+                      std::optional<std::string>& link_lost_text) {
+    const bool guard_open = now - app.last_local_change >= kEchoGuard;
+    RadioState& s = app.state;
+    return std::visit(
+        [&](const auto& e) -> bool {
+            using Event = std::decay_t<decltype(e)>;
+            if constexpr (is_guarded<Event>()) {
+                if (!guard_open) return false;
+            }
+            if constexpr (std::is_same_v<Event, FrequencyRead>) {
+                s.frequency = e.hz;
+                s.active_frequency() = e.hz;
+                return true;
+            } else if constexpr (std::is_same_v<Event, ModeRead>) {
+                s.set_current_mode(e.mode, e.filter, e.data);
+            } else if constexpr (std::is_same_v<Event, VfoRead>) {
+                s.active_vfo = e.vfo_b ? 1 : 0;
+                s.load_active_vfo();
+            } else if constexpr (std::is_same_v<Event, SplitRead>) {
+                s.split_active = e.on;
+            } else if constexpr (std::is_same_v<Event, MeterRead>) {
+                apply_meter(s, e);
+            } else if constexpr (std::is_same_v<Event, TxRead>) {
+                s.transmitting = e.on;
+            } else if constexpr (std::is_same_v<Event, AfGainRead>) {
+                s.af_gain = e.level;
+            } else if constexpr (std::is_same_v<Event, RfGainRead>) {
+                s.rf_gain = e.level;
+            } else if constexpr (std::is_same_v<Event, SquelchRead>) {
+                s.squelch = e.level;
+            } else if constexpr (std::is_same_v<Event, RfPowerRead>) {
+                s.rf_power = e.level;
+            } else if constexpr (std::is_same_v<Event, MicGainRead>) {
+                s.mic_gain = e.level;
+            } else if constexpr (std::is_same_v<Event, CompLevelRead>) {
+                s.comp_level = e.level;
+            } else if constexpr (std::is_same_v<Event, MonitorLevelRead>) {
+                s.monitor_level = e.level;
+            } else if constexpr (std::is_same_v<Event, PreampRead>) {
+                s.preamp = e.value;
+            } else if constexpr (std::is_same_v<Event, AttenuatorRead>) {
+                s.attenuator = e.on;
+            } else if constexpr (std::is_same_v<Event, AgcRead>) {
+                s.agc = e.value;
+            } else if constexpr (std::is_same_v<Event, TunerRead>) {
+                s.tuner = e.on;
+            } else if constexpr (std::is_same_v<Event, UsbRxLevelRead>) {
+                s.usb_rx_level = e.level;
+            } else if constexpr (std::is_same_v<Event, UsbTxLevelRead>) {
+                s.usb_tx_level = e.level;
+            } else if constexpr (std::is_same_v<Event, LinkLost>) {
+                link_lost_text = e.text;
+            }
+            return false;
+        },
+        event);
+}
+
+bool run_frame_updates(RadioApp& app) {
+    if (app.status_rx) {
+        if (auto text = app.status_rx->try_receive()) app.status_text = std::move(*text);
+    }
+
+    bool frequency_accepted = false;
+    bool event_seen = false;
+    std::optional<std::string> link_lost_text;
+    if (app.event_rx) {
+        while (auto event = app.event_rx->try_receive()) {
+            event_seen = true;
+            frequency_accepted |= apply_link_event(app, *event, Clock::now(), link_lost_text);
+        }
+    }
+
+    if (link_lost_text) {
+        app.disconnect();
+        app.status_text = std::move(*link_lost_text);
+    }
+    if (frequency_accepted) app.refresh_lookups();
+    return event_seen;
+}

@@ -1,0 +1,114 @@
+#pragma once
+// The one application object: everything the user interface knows, and the operations that
+// several panels share.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/radio_state.hpp"
+#include "comm/link_connection.hpp"
+#include "database/station_db.hpp"
+
+using Clock = std::chrono::steady_clock;
+
+inline constexpr const char* kVersion = "14.51.0";
+inline constexpr std::uint64_t kMinFrequency = 30'000;
+inline constexpr std::uint64_t kMaxFrequency = 74'800'000;
+// Readings of a value the operator changed less than this long ago are echoes of the old state.
+inline constexpr auto kEchoGuard = std::chrono::milliseconds(500);
+
+// What the application needs from the machine, replaceable in tests.
+struct AppServices {
+    std::function<std::optional<std::vector<std::string>>()> list_ports = list_serial_ports;
+    std::function<std::vector<EibiStation>(std::uint64_t)> stations_near = StationDb::stations_near;
+    std::function<std::vector<EibiStation>(std::string_view, std::uint64_t)> search_stations =
+        StationDb::search_stations;
+    RepaintRequest repaint = [] {};
+};
+
+class RadioApp {
+public:
+    explicit RadioApp(AppServices services = {});
+
+    // ---- Radio mirror -----------------------------------------------------------------------
+    RadioState state;
+
+    // ---- Link and serial settings ---------------------------------------------------------
+    std::optional<Sender<LinkCommand>> command_tx;
+    std::optional<Receiver<LinkEvent>> event_rx;
+    StopFlag stop_flag = std::make_shared<std::atomic<bool>>(false);
+    bool connected = false;
+    std::string port_name;
+    std::uint32_t baud_rate = 115200;
+    std::vector<std::string> available_ports;
+
+    // ---- Operator preferences --------------------------------------------------------------
+    std::uint64_t vfo_step = 10;
+    bool tx_lock = false;
+
+    // ---- Texts, lists and channels of the data side -----------------------------------------
+    std::string status_text = "Prêt (memories.db actif)";
+    std::optional<Receiver<std::string>> status_rx;
+    std::vector<MemoryRecord> memories;
+    std::string search_text;
+    std::vector<EibiStation> search_results;
+    std::vector<EibiStation> probable_stations;
+    std::string info_text;
+
+    // ---- Window flags and other interface state ---------------------------------------------
+    bool show_comm_window = false;
+    bool show_gains_window = false;
+    bool show_memory_window = false;
+    bool show_csv_window = false;
+    bool show_wiki_window = false;
+    bool vfo_hovered = false;
+    std::uint8_t side_tab = 0;
+    std::uint8_t expand_request = 2;
+    Clock::time_point last_local_change = Clock::now();
+    float knob_angle = 0.0f;
+    float knob_drag = 0.0f;
+
+    // ---- Memory form -------------------------------------------------------------------------
+    std::string edit_category = "📻 RADIODIFFUSION (SWL)";
+    std::string edit_name;
+    std::string edit_frequency;
+    std::uint8_t edit_mode = mode_code::am;
+    bool edit_is_data = false;
+    std::uint8_t edit_filter = 1;
+    std::uint8_t edit_preamp = 0;
+    std::optional<std::int32_t> editing_id;
+
+    // ---- CSV window ------------------------------------------------------------------------------
+    std::string settings_csv_path = "settings_backup.csv";
+    std::string memories_csv_path = "memories_backup.csv";
+    std::string eibi_csv_path = "eibi_backup.csv";
+    std::string csv_status = "En attente...";
+
+    // ---- Shared operations -------------------------------------------------------------------
+    // Clamps into the tunable range, stores on the active VFO, tells the radio, refreshes lists.
+    void set_frequency(std::int64_t hz);
+    void refresh_lookups();
+    // Stamps the echo guard; every local change of a radio value calls it.
+    void mark_local_change() { last_local_change = Clock::now(); }
+    // Sends a command when a link is up; otherwise the change stays local.
+    void send_if_connected(LinkCommand command);
+
+    // ---- Connection ----------------------------------------------------------------------------
+    void connect();
+    void disconnect();
+    void refresh_ports();
+
+    // ---- Settings and exit -----------------------------------------------------------------------
+    void save_settings_snapshot() const;
+    // Runs when the window closes: puts the radio back to receive, ends the link, saves settings.
+    void on_exit();
+
+    const RepaintRequest& repaint() const { return services_.repaint; }
+
+private:
+    AppServices services_;
+    std::optional<LinkHandle> link_;  // lets the exit wait briefly for the worker to finish
+};

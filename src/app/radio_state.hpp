@@ -1,0 +1,53 @@
+#pragma once
+// The mirror of the transceiver's state, as last set locally or read from the radio.
+#include <cstdint>
+
+namespace mode_code {
+inline constexpr std::uint8_t lsb = 0, usb = 1, am = 2, cw = 3, fm = 5;
+}
+
+struct RadioState {
+    std::uint64_t frequency = 14'074'000;
+    std::uint8_t mode = mode_code::usb;
+    std::uint8_t filter = 1;
+    bool is_data_mode = false;
+
+    std::uint8_t active_vfo = 0;  // 0 = VFO A, anything else = VFO B
+    std::uint64_t frequency_a = 14'074'000, frequency_b = 14'074'000;
+    std::uint8_t mode_a = mode_code::usb, mode_b = mode_code::usb;
+    std::uint8_t filter_a = 1, filter_b = 1;
+    bool is_data_mode_a = false, is_data_mode_b = false;
+
+    bool split_active = false;
+    bool transmitting = false;
+
+    std::uint8_t af_gain = 60;
+    std::uint8_t rf_gain = 255;
+    std::uint8_t squelch = 0;
+    std::uint8_t mic_gain = 128;
+    std::uint8_t rf_power = 255;
+    std::uint8_t comp_level = 128;
+    std::uint8_t monitor_level = 128;
+    std::uint8_t usb_rx_level = 128;
+    std::uint8_t usb_tx_level = 128;
+    std::uint8_t preamp = 0;
+    bool attenuator = false;
+    std::uint8_t agc = 2;
+    bool tuner = false;
+
+    std::uint8_t s_meter = 0;
+    std::uint8_t po_meter = 0;
+    std::uint8_t swr_meter = 0;
+    std::uint8_t alc_meter = 0;
+    std::uint8_t comp_meter = 0;
+
+    bool vfo_b_active() const { return active_vfo != 0; }
+    std::uint64_t& active_frequency() { return vfo_b_active() ? frequency_b : frequency_a; }
+
+    // Copies the active VFO's remembered values into the current ones.
+    void load_active_vfo();
+    // Sets the current mode, filter and data mode together with the active VFO's copies.
+    void set_current_mode(std::uint8_t new_mode, std::uint8_t new_filter, bool data);
+
+    bool operator==(const RadioState&) const = default;
+};

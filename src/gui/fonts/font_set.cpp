@@ -1,0 +1,114 @@
+#include "gui/fonts/font_set.hpp"
+
+#include <imgui.h>
+#include <imgui_freetype.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gui/fonts/display_text.hpp"
+#include "gui/fonts/emoji_raster.hpp"
+
+namespace {
+
+const std::string kDejaVu = "/usr/share/fonts/truetype/dejavu/";
+const std::string kColorEmoji = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+const std::string kOutlineEmoji = "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf";
+
+// Latin for French, punctuation, arrows, maths, technical and geometric symbols, dingbats, the
+// emoji presentation selector and the replacement character.
+const ImWchar kTextRanges[] = {
+    0x0020, 0x024F, 0x2000, 0x206F, 0x20A0, 0x20CF, 0x2100, 0x214F, 0x2190, 0x23FF,
+    0x2500, 0x27BF, 0xFE00, 0xFE0F, 0xFFFD, 0xFFFD, 0,
+};
+
+constexpr ImWchar kPresentationSelector = 0xFE0F;
+
+struct PendingGlyph {
+    int rect;
+    ImFont* font;
+    ImWchar16 code_point;
+    bool colored;
+    EmojiImage image;
+};
+
+// Where the baseline of a DejaVu line lies, as a share of the line height: the FreeType builder
+// splits the requested height between ascender (1901 units) and descender (483 units). Needed to
+// place monochrome emoji before the atlas exists.
+constexpr float kAscentShare = 1901.0f / (1901.0f + 483.0f);
+
+class FontBuilder {
+public:
+    explicit FontBuilder(ImFontAtlas& atlas) : atlas_(atlas), emoji_(kColorEmoji, kOutlineEmoji) {}
+
+    ImFont* add(const std::string& file, float size) {
+        const std::string path = kDejaVu + file;
+        ImFont* font = nullptr;
+        if (std::filesystem::exists(path)) {
+            font = atlas_.AddFontFromFileTTF(path.c_str(), size, nullptr, kTextRanges);
+        }
+        if (!font) {
+            ImFontConfig config;
+            config.SizePixels = size;
+            return atlas_.AddFontDefault(&config);
+        }
+        // Symbols the text font lacks come from the symbol font.
+        if (std::filesystem::exists(kOutlineEmoji)) {
+            ImFontConfig merge;
+            merge.MergeMode = true;
+            atlas_.AddFontFromFileTTF(kOutlineEmoji.c_str(), size, &merge, kTextRanges);
+        }
+        // The emoji presentation selector only asks for the colour form: it takes no room.
+        atlas_.AddCustomRectFontGlyph(font, kPresentationSelector, 1, 1, 0.0f);
+        for (char32_t c : drawn_emoji()) {
+            auto image = emoji_.render(c, size, size * kAscentShare);
+            if (!image) continue;
+            const float advance = static_cast<float>(image->width) + 2.0f;
+            const int rect = atlas_.AddCustomRectFontGlyph(font, display_code_point(c), image->width,
+                                                           image->height, advance,
+                                                           ImVec2(1.0f, image->offset_y));
+            pending_.push_back({rect, font, display_code_point(c), image->colored, std::move(*image)});
+        }
+        return font;
+    }
+
+    // Builds the atlas and copies the emoji pixels into their reserved rectangles.
+    void finish() {
+        atlas_.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
+        atlas_.FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
+        atlas_.Build();
+        unsigned char* pixels = nullptr;
+        int width = 0, height = 0;
+        atlas_.GetTexDataAsRGBA32(&pixels, &width, &height);
+        auto* texels = reinterpret_cast<ImU32*>(pixels);
+        for (const PendingGlyph& glyph : pending_) {
+            const ImFontAtlasCustomRect* rect = atlas_.GetCustomRectByIndex(glyph.rect);
+            for (int y = 0; y < glyph.image.height; ++y)
+                for (int x = 0; x < glyph.image.width; ++x)
+                    texels[(rect->Y + y) * width + rect->X + x] =
+                        glyph.image.rgba[static_cast<std::size_t>(y) * glyph.image.width + x];
+            if (auto* built = const_cast<ImFontGlyph*>(glyph.font->FindGlyphNoFallback(glyph.code_point)))
+                built->Colored = glyph.colored;
+        }
+    }
+
+private:
+    ImFontAtlas& atlas_;
+    EmojiRaster emoji_;
+    std::vector<PendingGlyph> pending_;
+};
+
+}  // namespace
+
+FontSet build_fonts(ImFontAtlas& atlas) {
+    FontBuilder builder(atlas);
+    FontSet fonts;
+    fonts.body = builder.add("DejaVuSans.ttf", 15.0f);
+    fonts.bold = builder.add("DejaVuSans-Bold.ttf", 15.0f);
+    fonts.mono = builder.add("DejaVuSansMono.ttf", 13.0f);
+    fonts.italic_small = builder.add("DejaVuSans-Oblique.ttf", 11.0f);
+    fonts.button = builder.add("DejaVuSans.ttf", 11.0f);
+    builder.finish();
+    return fonts;
+}

@@ -1,0 +1,173 @@
+#include "gui/main_window.hpp"
+
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+#include <imgui_impl_glfw.h>
+#include <imgui_impl_opengl3.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "app/frame_updates.hpp"
+#include "app/radio_app.hpp"
+#include "gui/fonts/display_text.hpp"
+#include "gui/fonts/font_set.hpp"
+#include "gui/view.hpp"
+#include "gui/widgets/panel_fonts.hpp"
+
+namespace {
+
+constexpr const char* kWindowTitle = "Orvane --Kestrin-- - V14.51.0";
+// After input, a couple more frames let hover and click states settle before blocking again.
+constexpr int kFramesAfterInput = 2;
+
+std::string g_glfw_error;
+std::atomic<bool> g_input_seen{false};
+
+void remember_glfw_error(int, const char* description) { g_glfw_error = description ? description : ""; }
+
+// Every kind of input wakes the loop; these run before Dear ImGui's own handlers (which chain).
+void note_input() { g_input_seen = true; }
+void on_cursor(GLFWwindow*, double, double) { note_input(); }
+void on_button(GLFWwindow*, int, int, int) { note_input(); }
+void on_scroll(GLFWwindow*, double, double) { note_input(); }
+void on_key(GLFWwindow*, int, int, int, int) { note_input(); }
+void on_char(GLFWwindow*, unsigned int) { note_input(); }
+void on_enter(GLFWwindow*, int) { note_input(); }
+void on_focus(GLFWwindow*, int) { note_input(); }
+void on_refresh(GLFWwindow*) { note_input(); }
+void on_size(GLFWwindow*, int, int) { note_input(); }
+
+void install_input_callbacks(GLFWwindow* window) {
+    glfwSetCursorPosCallback(window, on_cursor);
+    glfwSetMouseButtonCallback(window, on_button);
+    glfwSetScrollCallback(window, on_scroll);
+    glfwSetKeyCallback(window, on_key);
+    glfwSetCharCallback(window, on_char);
+    glfwSetCursorEnterCallback(window, on_enter);
+    glfwSetWindowFocusCallback(window, on_focus);
+    glfwSetWindowRefreshCallback(window, on_refresh);
+    glfwSetFramebufferSizeCallback(window, on_size);
+}
+
+// Text crossing the clipboard keeps characters Dear ImGui cannot hold itself.
+const char* get_clipboard(void* window) {
+    static std::string shown;
+    const char* text = glfwGetClipboardString(static_cast<GLFWwindow*>(window));
+    shown = to_display(text ? text : "");
+    return shown.c_str();
+}
+void set_clipboard(void* window, const char* text) {
+    glfwSetClipboardString(static_cast<GLFWwindow*>(window), from_display(text).c_str());
+}
+
+// What the window shows of the application besides its own input: a reading that changes none
+// of it needs no new frame.
+struct ShownState {
+    RadioState state;
+    bool connected;
+    std::string status_text;
+    bool operator==(const ShownState&) const = default;
+};
+ShownState shown_state(const RadioApp& app) { return {app.state, app.connected, app.status_text}; }
+
+void render(GLFWwindow* window, RadioApp& app, FrameRequest& request) {
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplGlfw_NewFrame();
+    ImGui::NewFrame();
+    request = draw_frame(app);
+    ImGui::Render();
+    int width = 0, height = 0;
+    glfwGetFramebufferSize(window, &width, &height);
+    glViewport(0, 0, width, height);
+    glClearColor(0.06f, 0.06f, 0.08f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    glfwSwapBuffers(window);
+}
+
+void run_loop(GLFWwindow* window, RadioApp& app) {
+    using Clock = std::chrono::steady_clock;
+    int frames_left = kFramesAfterInput;
+    std::optional<Clock::time_point> repaint_at;
+    while (!glfwWindowShouldClose(window)) {
+        if (frames_left > 0) {
+            glfwPollEvents();
+        } else if (repaint_at) {
+            const double wait = std::chrono::duration<double>(*repaint_at - Clock::now()).count();
+            if (wait > 0.0) glfwWaitEventsTimeout(wait);
+            else glfwPollEvents();
+        } else {
+            glfwWaitEvents();
+        }
+        if (glfwWindowShouldClose(window)) break;
+
+        const bool input = g_input_seen.exchange(false);
+        const bool due = repaint_at && Clock::now() >= *repaint_at;
+        if (input) frames_left = kFramesAfterInput + 1;
+        if (!input && !due && frames_left == 0) {
+            // Woken by a background thread: draw only when what it reported shows.
+            const ShownState before = shown_state(app);
+            run_frame_updates(app);
+            if (shown_state(app) == before) continue;
+        }
+
+        FrameRequest request;
+        render(window, app, request);
+        if (frames_left > 0) --frames_left;
+        if (request.repaint_now) frames_left = std::max(frames_left, 1);
+        repaint_at.reset();
+        if (request.repaint_after) repaint_at = Clock::now() + *request.repaint_after;
+    }
+}
+
+}  // namespace
+
+int run_main_window() {
+    glfwSetErrorCallback(remember_glfw_error);
+    if (!glfwInit()) {
+        std::fprintf(stderr, "orvane-kestrin: impossible d'initialiser l'affichage : %s\n", g_glfw_error.c_str());
+        return 1;
+    }
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    GLFWwindow* window = glfwCreateWindow(1200, 800, kWindowTitle, nullptr, nullptr);
+    if (!window) {
+        std::fprintf(stderr, "orvane-kestrin: impossible de créer une fenêtre OpenGL 3 : %s\n", g_glfw_error.c_str());
+        glfwTerminate();
+        return 1;
+    }
+    glfwSetWindowSizeLimits(window, 950, 600, GLFW_DONT_CARE, GLFW_DONT_CARE);
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(1);
+    install_input_callbacks(window);
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // the application keeps nothing in the toolkit's storage
+    set_panel_fonts(build_fonts(*io.Fonts));
+    ImGui_ImplGlfw_InitForOpenGL(window, true);
+    ImGui_ImplOpenGL3_Init("#version 130");
+    io.GetClipboardTextFn = get_clipboard;
+    io.SetClipboardTextFn = set_clipboard;
+    io.ClipboardUserData = window;
+
+    {
+        AppServices services;
+        services.repaint = [] { glfwPostEmptyEvent(); };
+        RadioApp app(std::move(services));
+        run_loop(window, app);
+        app.on_exit();
+    }
+
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplGlfw_Shutdown();
+    ImGui::DestroyContext();
+    glfwDestroyWindow(window);
+    glfwTerminate();
+    return 0;
+}

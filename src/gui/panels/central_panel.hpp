@@ -1,0 +1,6 @@
+#pragma once
+#include "app/frame_updates.hpp"
+
+class RadioApp;
+// The three columns below the top bar, in a vertical scroll area, between the two bars.
+void draw_central_panel(RadioApp& app, UtcTime utc, float top, float bottom);

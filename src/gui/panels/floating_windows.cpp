@@ -1,0 +1,66 @@
+#include "gui/panels/floating_windows.hpp"
+
+#include <imgui.h>
+
+#include <cfloat>
+
+#include "app/radio_app.hpp"
+#include "gui/fonts/display_text.hpp"
+#include "gui/windows/comm_window.hpp"
+#include "gui/windows/gains_window.hpp"
+#include "gui/windows/wiki_window.hpp"
+
+namespace {
+
+constexpr ImGuiWindowFlags kFixed = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse;
+
+// Opens a window at its initial size; false when it is collapsed or closed.
+bool begin_window(const std::string& title, bool& open, ImVec2 size, ImGuiWindowFlags flags) {
+    if (size.x > 0.0f && size.y > 0.0f) ImGui::SetNextWindowSize(size, ImGuiCond_FirstUseEver);
+    return ImGui::Begin(to_display(title).c_str(), &open, flags | ImGuiWindowFlags_NoSavedSettings);
+}
+
+void wiki_window(RadioApp& app) {
+    if (begin_window(wiki_window_title(), app.show_wiki_window, ImVec2(540, 420), 0)) draw_wiki_content(app);
+    ImGui::End();
+}
+
+void comm_window(RadioApp& app) {
+    if (begin_window(kCommWindowTitle, app.show_comm_window, ImVec2(0, 0),
+                     kFixed | ImGuiWindowFlags_AlwaysAutoResize))
+        draw_comm_content(app);
+    ImGui::End();
+}
+
+void memory_window(RadioApp& app) {
+    begin_window(kMemoryWindowTitle, app.show_memory_window, ImVec2(650, 500), ImGuiWindowFlags_NoCollapse);
+    ImGui::End();
+}
+
+void csv_window(RadioApp& app) {
+    begin_window(kCsvWindowTitle, app.show_csv_window, ImVec2(420, 360), kFixed);
+    ImGui::End();
+}
+
+void gains_window(RadioApp& app) {
+    // 320 wide; the height follows the content.
+    ImGui::SetNextWindowSizeConstraints(ImVec2(320, 0), ImVec2(320, FLT_MAX));
+    bool close_requested = false;
+    if (begin_window(kGainsWindowTitle, app.show_gains_window, ImVec2(0, 0),
+                     kFixed | ImGuiWindowFlags_AlwaysAutoResize))
+        close_requested = draw_gains_content(app);
+    ImGui::End();
+    if (close_requested) app.show_gains_window = false;
+}
+
+}  // namespace
+
+std::string wiki_window_title() { return std::string("Mini-Wiki - Guide d'Utilisation v") + kVersion; }
+
+void draw_floating_windows(RadioApp& app) {
+    if (app.show_wiki_window) wiki_window(app);
+    if (app.show_comm_window) comm_window(app);
+    if (app.show_memory_window) memory_window(app);
+    if (app.show_csv_window) csv_window(app);
+    if (app.show_gains_window) gains_window(app);
+}

@@ -1,0 +1,101 @@
+#include "gui/panels/top_bar.hpp"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <string>
+
+#include "app/radio_app.hpp"
+#include "gui/fonts/display_text.hpp"
+#include "gui/layout_metrics.hpp"
+#include "gui/widgets/panel_fonts.hpp"
+#include "gui/widgets/text.hpp"
+
+namespace {
+
+const ImU32 kOnline = IM_COL32(0, 230, 118, 255);
+const ImU32 kOffline = IM_COL32(229, 57, 53, 255);
+
+void separator() {
+    ImGui::SameLine();
+    ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
+    ImGui::SameLine();
+}
+
+void toggle_button(const char* label, bool& flag) {
+    if (text_button(label)) flag = !flag;
+    separator();
+}
+
+// A 14 x 14 lamp, centred on the height of the bar's buttons.
+void connection_lamp(bool connected) {
+    ImGui::Dummy(ImVec2(14.0f, ImGui::GetFrameHeight()));
+    const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+    const ImVec2 c((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
+    const ImU32 colour = connected ? kOnline : kOffline;
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    draw->AddCircleFilled(c, 6.5f, (colour & ~IM_COL32_A_MASK) | IM_COL32(0, 0, 0, 40));
+    draw->AddCircleFilled(c, 4.0f, colour);
+    draw->AddCircle(c, 4.0f, IM_COL32(30, 30, 35, 255), 0, 1.0f);
+}
+
+std::string status_label(const RadioApp& app) {
+    if (app.connected)
+        return "ONLINE (" + app.port_name + " @ " + std::to_string(app.baud_rate) + " bauds)";
+    return "OFFLINE (Prêt sur " + app.port_name + ")";
+}
+
+// The connect or disconnect button, flush with the right end of the bar.
+void link_button(RadioApp& app) {
+    const char* label = app.connected ? " Déconnecter " : " Connecter le Transceiver ";
+    const std::string shown = to_display(label);
+    const float width = ImGui::CalcTextSize(shown.c_str()).x + 2.0f * ImGui::GetStyle().FramePadding.x;
+    ImGui::SameLine();
+    const float right = ImGui::GetWindowContentRegionMax().x;
+    ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), right - width));
+    if (ImGui::Button(shown.c_str())) {
+        if (app.connected)
+            app.disconnect();
+        else
+            app.connect();
+    }
+}
+
+}  // namespace
+
+float draw_top_bar(RadioApp& app) {
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    const float height = ImGui::GetFrameHeight() + 2.0f * kTopBarPadding;
+    ImGui::SetNextWindowPos(viewport->WorkPos);
+    ImGui::SetNextWindowSize(ImVec2(viewport->WorkSize.x, height));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kTopBarPadding, kTopBarPadding));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(20, 20, 25, 255));
+    ImGui::Begin("##top_bar", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoScrollWithMouse);
+
+    toggle_button("Configuration COM", app.show_comm_window);
+    toggle_button("Gérer les Mémoires", app.show_memory_window);
+    toggle_button("Réglages Gains", app.show_gains_window);
+    toggle_button("Import/Export CSV", app.show_csv_window);
+    toggle_button("Mini-Wiki / Info", app.show_wiki_window);
+
+    ImGui::AlignTextToFramePadding();
+    coloured_text(std::string("v") + kVersion, IM_COL32(96, 96, 96, 255));
+    separator();
+
+    connection_lamp(app.connected);
+    ImGui::SameLine(0.0f, 2.0f);
+    ImGui::AlignTextToFramePadding();
+    ImGui::PushFont(panel_fonts().bold);
+    coloured_text(status_label(app), app.connected ? IM_COL32(0, 255, 0, 255) : IM_COL32(220, 220, 220, 255));
+    ImGui::PopFont();
+    link_button(app);
+
+    ImGui::End();
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar(3);
+    return height;
+}

@@ -1,0 +1,27 @@
+#include "gui/view.hpp"
+
+#include <imgui.h>
+
+#include "app/frame_updates.hpp"
+#include "app/radio_app.hpp"
+#include "gui/panels/central_panel.hpp"
+#include "gui/panels/floating_windows.hpp"
+#include "gui/panels/status_bar.hpp"
+#include "gui/panels/top_bar.hpp"
+#include "gui/style.hpp"
+
+FrameRequest draw_frame(RadioApp& app) {
+    FrameRequest request;
+    const UtcTime utc = utc_now();
+    request.repaint_now = run_frame_updates(app);
+
+    apply_style();
+    const float top = draw_top_bar(app);
+    draw_floating_windows(app);
+    const float bottom = draw_status_bar(app);
+    draw_central_panel(app, utc, top, bottom);
+
+    // The blinking step digit needs frames while the pointer rests on the VFO card.
+    if (app.vfo_hovered) request.repaint_after = std::chrono::milliseconds(150);
+    return request;
+}

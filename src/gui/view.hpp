@@ -1,0 +1,14 @@
+#pragma once
+// One frame of the interface: fold in what the background threads reported, then lay out the
+// whole window from RadioApp. Runs inside a Dear ImGui frame (between NewFrame and Render).
+#include <chrono>
+#include <optional>
+
+class RadioApp;
+
+struct FrameRequest {
+    bool repaint_now = false;                               // draw again at once
+    std::optional<std::chrono::milliseconds> repaint_after;  // draw again after this delay
+};
+
+FrameRequest draw_frame(RadioApp& app);

@@ -1,0 +1,7 @@
+#pragma once
+// A raised front-panel push-button that sinks and takes a colour while its function is on.
+#include <imgui.h>
+
+// Allocates width x height at the layout cursor; true when clicked (on release of the primary
+// button). The button changes no state itself; the caller decides what `active` means.
+bool console_button(const char* text, bool active, ImU32 active_colour, float width, float height);

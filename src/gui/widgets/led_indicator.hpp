@@ -1,0 +1,3 @@
+#pragma once
+// A small round lamp.
+void led_indicator(bool lit);

@@ -1,0 +1,13 @@
+#include "gui/widgets/text_field.hpp"
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include "gui/fonts/display_text.hpp"
+
+bool text_field(const char* label, std::string& value) {
+    std::string shown = to_display(value);
+    if (!ImGui::InputText(label, &shown)) return false;
+    value = from_display(shown);
+    return true;
+}

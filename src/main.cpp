@@ -1,0 +1,3 @@
+#include "gui/main_window.hpp"
+
+int main() { return run_main_window(); }

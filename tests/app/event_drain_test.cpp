@@ -1,0 +1,171 @@
+// Folding the link worker's events into the application at the start of a frame.
+#include "app_fixture.hpp"
+
+#include "app/frame_updates.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class EventDrainTest : public AppTest {
+protected:
+    EventDrainTest() {
+        AppServices services = no_ports();
+        services.stations_near = [this](std::uint64_t hz) {
+            looked_up.push_back(hz);
+            return std::vector<EibiStation>{};
+        };
+        app.emplace(services);
+        attach_link(*app);
+        looked_up.clear();
+    }
+
+    void local_change_ago(std::chrono::milliseconds age) { app->last_local_change = Clock::now() - age; }
+
+    std::optional<RadioApp> app;
+    std::vector<std::uint64_t> looked_up;
+};
+
+struct GuardCase {
+    const char* name;
+    LinkEvent event;
+    bool guarded;
+    std::function<bool(const RadioApp&)> applied;
+};
+
+}  // namespace
+
+TEST_F(EventDrainTest, EchoGuardHoldsOffSettingReadingsOnly) {
+    const GuardCase cases[] = {
+        {"frequency", FrequencyRead{7'074'000}, true, [](const RadioApp& a) { return a.state.frequency == 7'074'000; }},
+        {"mode", ModeRead{true, mode_code::cw, 2}, true,
+         [](const RadioApp& a) { return a.state.mode == mode_code::cw && a.state.filter == 2 && a.state.is_data_mode; }},
+        {"split", SplitRead{true}, true, [](const RadioApp& a) { return a.state.split_active; }},
+        {"af", AfGainRead{12}, true, [](const RadioApp& a) { return a.state.af_gain == 12; }},
+        {"rf", RfGainRead{13}, true, [](const RadioApp& a) { return a.state.rf_gain == 13; }},
+        {"squelch", SquelchRead{14}, true, [](const RadioApp& a) { return a.state.squelch == 14; }},
+        {"power", RfPowerRead{15}, true, [](const RadioApp& a) { return a.state.rf_power == 15; }},
+        {"mic", MicGainRead{16}, true, [](const RadioApp& a) { return a.state.mic_gain == 16; }},
+        {"comp", CompLevelRead{17}, true, [](const RadioApp& a) { return a.state.comp_level == 17; }},
+        {"monitor", MonitorLevelRead{18}, true, [](const RadioApp& a) { return a.state.monitor_level == 18; }},
+        {"preamp", PreampRead{2}, true, [](const RadioApp& a) { return a.state.preamp == 2; }},
+        {"att", AttenuatorRead{true}, true, [](const RadioApp& a) { return a.state.attenuator; }},
+        {"agc", AgcRead{3}, true, [](const RadioApp& a) { return a.state.agc == 3; }},
+        {"tuner", TunerRead{true}, true, [](const RadioApp& a) { return a.state.tuner; }},
+        {"usb rx", UsbRxLevelRead{19}, true, [](const RadioApp& a) { return a.state.usb_rx_level == 19; }},
+        {"usb tx", UsbTxLevelRead{20}, true, [](const RadioApp& a) { return a.state.usb_tx_level == 20; }},
+        {"s-meter", MeterRead{2, 99}, false, [](const RadioApp& a) { return a.state.s_meter == 99; }},
+        {"po", MeterRead{17, 1}, false, [](const RadioApp& a) { return a.state.po_meter == 1; }},
+        {"swr", MeterRead{18, 2}, false, [](const RadioApp& a) { return a.state.swr_meter == 2; }},
+        {"alc", MeterRead{19, 3}, false, [](const RadioApp& a) { return a.state.alc_meter == 3; }},
+        {"comp meter", MeterRead{20, 4}, false, [](const RadioApp& a) { return a.state.comp_meter == 4; }},
+        {"tx", TxRead{true}, false, [](const RadioApp& a) { return a.state.transmitting; }},
+    };
+    for (const GuardCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto age : {10ms, 300ms, 600ms}) {
+            SCOPED_TRACE(age.count());
+            app.emplace(no_ports());
+            attach_link(*app);
+            local_change_ago(age);
+            deliver(c.event);
+            EXPECT_TRUE(run_frame_updates(*app));
+            EXPECT_EQ(c.applied(*app), !c.guarded || age >= 500ms);
+        }
+    }
+}
+
+TEST_F(EventDrainTest, UnknownMeterIsIgnored) {
+    const RadioState before = app->state;
+    deliver(MeterRead{3, 200});
+    EXPECT_TRUE(run_frame_updates(*app));
+    EXPECT_EQ(app->state, before);
+}
+
+TEST_F(EventDrainTest, FrequencyReadingUpdatesTheActiveVfoAndRefreshesOncePerFrame) {
+    app->state.active_vfo = 1;
+    local_change_ago(600ms);
+    deliver(FrequencyRead{7'000'000});
+    deliver(FrequencyRead{7'050'000});
+    deliver(FrequencyRead{7'100'000});
+    EXPECT_TRUE(run_frame_updates(*app));
+    EXPECT_EQ(app->state.frequency, 7'100'000u);
+    EXPECT_EQ(app->state.frequency_b, 7'100'000u);
+    EXPECT_EQ(app->state.frequency_a, 14'074'000u);
+    EXPECT_EQ(looked_up, (std::vector<std::uint64_t>{7'100'000}));
+}
+
+TEST_F(EventDrainTest, DroppedFrequencyReadingRefreshesNothing) {
+    local_change_ago(300ms);
+    deliver(FrequencyRead{7'000'000});
+    EXPECT_TRUE(run_frame_updates(*app));
+    EXPECT_TRUE(looked_up.empty());
+    EXPECT_FALSE(run_frame_updates(*app));  // nothing left: no repaint asked
+}
+
+TEST_F(EventDrainTest, VfoReadingLoadsThatVfosValuesWithoutLookup) {
+    app->state.frequency_b = 3'650'000;
+    app->state.mode_b = mode_code::lsb;
+    app->state.filter_b = 2;
+    local_change_ago(600ms);
+    deliver(VfoRead{true});
+    run_frame_updates(*app);
+    EXPECT_EQ(app->state.active_vfo, 1);
+    EXPECT_EQ(app->state.frequency, 3'650'000u);
+    EXPECT_EQ(app->state.mode, mode_code::lsb);
+    EXPECT_EQ(app->state.filter, 2);
+    EXPECT_TRUE(looked_up.empty());
+}
+
+TEST_F(EventDrainTest, ModeReadingWritesTheActiveVfosCopy) {
+    app->state.active_vfo = 1;
+    local_change_ago(600ms);
+    deliver(ModeRead{false, mode_code::fm, 3});
+    run_frame_updates(*app);
+    EXPECT_EQ(app->state.mode_b, mode_code::fm);
+    EXPECT_EQ(app->state.filter_b, 3);
+    EXPECT_EQ(app->state.mode_a, mode_code::usb);
+}
+
+TEST_F(EventDrainTest, LinkLostMidDrainStillAppliesLaterEventsThenDisconnects) {
+    local_change_ago(600ms);
+    const StopFlag flag = app->stop_flag;
+    deliver(FrequencyRead{7'000'000});
+    deliver(LinkLost{"first"});
+    deliver(TxRead{true});
+    deliver(LinkLost{"Liaison série perdue : Input/output error (os error 5)"});
+    EXPECT_TRUE(run_frame_updates(*app));
+    EXPECT_EQ(app->state.frequency, 7'000'000u);
+    EXPECT_TRUE(app->state.transmitting);
+    EXPECT_FALSE(app->connected);
+    EXPECT_FALSE(app->command_tx);
+    EXPECT_FALSE(app->event_rx);
+    EXPECT_TRUE(flag->load());
+    EXPECT_EQ(app->status_text, "Liaison série perdue : Input/output error (os error 5)");
+    EXPECT_EQ(looked_up, (std::vector<std::uint64_t>{7'000'000}));
+    // The disconnect routine put a transmitting radio back to receive before ending the link.
+    EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetPtt{false}, Disconnect{}}));
+}
+
+TEST_F(EventDrainTest, ProgressTextsArriveOnePerFrame) {
+    auto [tx, rx] = make_channel<std::string>();
+    app->status_rx = std::move(rx);
+    tx.send("one");
+    tx.send("two");
+    run_frame_updates(*app);
+    EXPECT_EQ(app->status_text, "one");
+    run_frame_updates(*app);
+    EXPECT_EQ(app->status_text, "two");
+    { auto gone = std::move(tx); }
+    run_frame_updates(*app);
+    EXPECT_EQ(app->status_text, "two");
+    EXPECT_TRUE(app->status_rx);
+}
+
+TEST(UtcClockTest, HourAndMinuteFromSeconds) {
+    EXPECT_EQ(utc_time_of(0).hour, 0u);
+    EXPECT_EQ(utc_time_of(-100).minute, 0u);
+    const UtcTime t = utc_time_of(86'400 * 3 + 14 * 3600 + 5 * 60 + 59);
+    EXPECT_EQ(t.hour, 14u);
+    EXPECT_EQ(t.minute, 5u);
+}

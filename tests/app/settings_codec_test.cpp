@@ -1,0 +1,125 @@
+// Restoring the 31 settings from their stored texts, and writing them back.
+#include "app_fixture.hpp"
+
+#include "app/settings_codec.hpp"
+
+namespace {
+
+RadioApp app_with(const SettingsMap& stored) {
+    StationDb::initialize_database();
+    EXPECT_TRUE(StationDb::save_settings(SettingsPairs(stored.begin(), stored.end())));
+    return RadioApp(no_ports());
+}
+
+}  // namespace
+
+using SettingsCodecTest = AppTest;
+
+TEST_F(SettingsCodecTest, TextFormsAndTheirDefaults) {
+    struct Case {
+        const char* key;
+        const char* stored;
+        std::function<bool(const RadioApp&)> expect;
+    };
+    const Case cases[] = {
+        {"baud_rate", "+9600", [](const RadioApp& a) { return a.baud_rate == 9600; }},
+        {"baud_rate", " 9600", [](const RadioApp& a) { return a.baud_rate == 115200; }},
+        {"baud_rate", "9600.0", [](const RadioApp& a) { return a.baud_rate == 115200; }},
+        {"baud_rate", "-9600", [](const RadioApp& a) { return a.baud_rate == 115200; }},
+        {"baud_rate", "+", [](const RadioApp& a) { return a.baud_rate == 115200; }},
+        {"baud_rate", "", [](const RadioApp& a) { return a.baud_rate == 115200; }},
+        {"baud_rate", "4294967296", [](const RadioApp& a) { return a.baud_rate == 115200; }},
+        {"baud_rate", "1200", [](const RadioApp& a) { return a.baud_rate == 1200; }},
+        {"af_gain", "256", [](const RadioApp& a) { return a.state.af_gain == 60; }},
+        {"af_gain", "255", [](const RadioApp& a) { return a.state.af_gain == 255; }},
+        {"filter", "7", [](const RadioApp& a) { return a.state.filter == 7; }},
+        {"frequency", "5", [](const RadioApp& a) { return a.state.frequency == 5; }},
+        {"vfo_step", "18446744073709551615", [](const RadioApp& a) { return a.vfo_step == UINT64_MAX; }},
+        {"mode", "usb", [](const RadioApp& a) { return a.state.mode == mode_code::usb; }},
+        {"mode", "RTTY", [](const RadioApp& a) { return a.state.mode == mode_code::usb; }},
+        {"mode", "", [](const RadioApp& a) { return a.state.mode == mode_code::usb; }},
+        {"mode", "FM", [](const RadioApp& a) { return a.state.mode == mode_code::fm; }},
+        {"mode", "CW", [](const RadioApp& a) { return a.state.mode_a == mode_code::cw && a.state.mode_b == mode_code::cw; }},
+        {"tuner", "true", [](const RadioApp& a) { return !a.state.tuner; }},
+        {"tuner", "01", [](const RadioApp& a) { return !a.state.tuner; }},
+        {"tuner", "1", [](const RadioApp& a) { return a.state.tuner; }},
+        {"port_name", " COM9 ", [](const RadioApp& a) { return a.port_name == " COM9 "; }},
+        {"frequency", "3650000",
+         [](const RadioApp& a) { return a.state.frequency_a == 3'650'000 && a.state.frequency_b == 3'650'000; }},
+        {"is_data_mode", "1", [](const RadioApp& a) { return a.state.is_data_mode_a && a.state.is_data_mode_b; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=\"" + c.stored + "\"");
+        RadioApp app(no_ports());
+        apply_settings(app, {{c.key, c.stored}}, "COM3");
+        EXPECT_TRUE(c.expect(app));
+    }
+}
+
+TEST_F(SettingsCodecTest, VfoBStartsOnItsOwnFrequency) {
+    const RadioApp app = app_with({{"active_vfo", "1"}, {"frequency_b", "7100000"}, {"frequency", "14074000"}});
+    EXPECT_EQ(app.state.active_vfo, 1);
+    EXPECT_EQ(app.state.frequency, 7'100'000u);
+}
+
+TEST_F(SettingsCodecTest, SnapshotWritesTheThirtyOneKeysInOrder) {
+    RadioApp app(no_ports());
+    app.state.mode = mode_code::cw;
+    app.state.mode_a = mode_code::lsb;
+    app.state.mode_b = mode_code::fm;
+    app.state.attenuator = true;
+    app.vfo_step = 1000;
+    const SettingsPairs pairs = settings_snapshot(app);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : pairs) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{
+                        "port_name", "baud_rate", "frequency", "mode", "filter", "is_data_mode", "vfo_step",
+                        "af_gain", "rf_gain", "squelch", "mic_gain", "rf_power", "comp_level", "monitor_level",
+                        "preamp", "attenuator", "agc", "tuner", "tx_lock", "usb_rx_level", "usb_tx_level",
+                        "active_vfo", "split_active", "frequency_a", "frequency_b", "mode_a", "mode_b",
+                        "filter_a", "filter_b", "is_data_mode_a", "is_data_mode_b"}));
+    const SettingsMap written(pairs.begin(), pairs.end());
+    EXPECT_EQ(written.at("mode"), "CW");
+    EXPECT_EQ(written.at("mode_a"), "LSB");
+    EXPECT_EQ(written.at("mode_b"), "FM");
+    EXPECT_EQ(written.at("attenuator"), "1");
+    EXPECT_EQ(written.at("tuner"), "0");
+    EXPECT_EQ(written.at("vfo_step"), "1000");
+    EXPECT_EQ(written.at("frequency"), "14074000");
+    EXPECT_EQ(written.at("af_gain"), "60");
+}
+
+TEST_F(SettingsCodecTest, SnapshotReadsBackToTheSameFields) {
+    RadioApp first(no_ports());
+    first.port_name = "/dev/ttyUSB0";
+    first.baud_rate = 19200;
+    first.tx_lock = true;
+    first.state.active_vfo = 1;
+    first.state.frequency_a = 3'650'000;
+    first.state.frequency_b = 7'100'000;
+    first.state.mode_b = mode_code::lsb;
+    first.state.filter_b = 2;
+    first.state.is_data_mode_b = true;
+    first.state.load_active_vfo();
+    first.state.split_active = true;
+    first.state.af_gain = 1;
+    first.state.usb_tx_level = 2;
+    first.state.preamp = 1;
+    first.state.agc = 3;
+    first.save_settings_snapshot();
+
+    const RadioApp second(no_ports());
+    EXPECT_EQ(second.state, first.state);
+    EXPECT_EQ(second.port_name, "/dev/ttyUSB0");
+    EXPECT_EQ(second.baud_rate, 19200u);
+    EXPECT_TRUE(second.tx_lock);
+}
+
+TEST_F(SettingsCodecTest, OtherKeysOfTheTableSurviveTheSnapshot) {
+    StationDb::initialize_database();
+    ASSERT_TRUE(StationDb::save_settings({{"eibi_host", "127.0.0.1:8080"}}));
+    RadioApp(no_ports()).save_settings_snapshot();
+    const SettingsMap stored = StationDb::load_settings();
+    EXPECT_EQ(stored.size(), 32u);
+    EXPECT_EQ(stored.at("eibi_host"), "127.0.0.1:8080");
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Each storage test runs in a fresh temporary working directory, where memories.db lives.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "database/station_db.hpp"
+
+class StorageTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    const std::filesystem::path& directory() const { return directory_; }
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path directory_;
+};
+
+// Runs SQL on its own connection; a failure fails the test.
+void run_sql(const std::string& sql);
+// The first column of every result row, read as text (NULL reads as "NULL").
+std::vector<std::string> query_column(const std::string& sql);
+std::int64_t count_rows(const std::string& table);
+
+std::string read_file(const std::filesystem::path& path);
+void write_file(const std::filesystem::path& path, const std::string& bytes);

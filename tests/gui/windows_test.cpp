@@ -1,0 +1,83 @@
+// Opening and closing the floating windows from the top bar, their close boxes and the gains
+// window's own close request.
+#include "gui_fixture.hpp"
+
+#include <imgui_internal.h>
+
+#include "gui/panels/floating_windows.hpp"
+
+namespace {
+
+struct WindowCase {
+    const char* button;
+    std::string title;
+    bool RadioApp::*flag;
+};
+
+std::vector<WindowCase> window_cases() {
+    return {
+        {"Configuration COM", kCommWindowTitle, &RadioApp::show_comm_window},
+        {"Gérer les Mémoires", kMemoryWindowTitle, &RadioApp::show_memory_window},
+        {"Réglages Gains", kGainsWindowTitle, &RadioApp::show_gains_window},
+        {"Import/Export CSV", kCsvWindowTitle, &RadioApp::show_csv_window},
+        {"Mini-Wiki / Info", wiki_window_title(), &RadioApp::show_wiki_window},
+    };
+}
+
+}  // namespace
+
+using WindowsTest = GuiTest;
+
+TEST_F(WindowsTest, EachTopBarButtonOpensAndClosesItsWindow) {
+    for (const WindowCase& c : window_cases()) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(ui->click(kTopBar, c.button));
+        ui->frame();
+        EXPECT_TRUE((*app).*c.flag);
+        EXPECT_TRUE(ui->window_visible(c.title));
+
+        ASSERT_TRUE(ui->click(kTopBar, c.button));
+        ui->frame();
+        EXPECT_FALSE((*app).*c.flag);
+        EXPECT_FALSE(ui->window_visible(c.title));
+    }
+}
+
+TEST_F(WindowsTest, CloseBoxClearsTheFlag) {
+    for (const WindowCase& c : window_cases()) {
+        SCOPED_TRACE(c.button);
+        (*app).*c.flag = true;
+        ui->frames(2);
+        ASSERT_TRUE(ui->click(c.title, "#CLOSE"));
+        EXPECT_FALSE((*app).*c.flag);
+    }
+}
+
+TEST_F(WindowsTest, GainsWindowClosesOnItsOwnRequest) {
+    app->show_gains_window = true;
+    ui->frames(2);
+    ASSERT_TRUE(ui->click(kGainsWindowTitle, "Fermer"));
+    EXPECT_FALSE(app->show_gains_window);
+    ui->frame();
+    EXPECT_FALSE(ui->window_visible(kGainsWindowTitle));
+}
+
+TEST_F(WindowsTest, LevelsButtonOfTheReceptionColumnTogglesTheGainsWindow) {
+    ASSERT_TRUE(ui->click(kCentral, "REGLAGES GAINS & PUISSANCE"));
+    EXPECT_TRUE(app->show_gains_window);
+    ASSERT_TRUE(ui->click(kCentral, "REGLAGES GAINS & PUISSANCE"));
+    EXPECT_FALSE(app->show_gains_window);
+}
+
+TEST_F(WindowsTest, WindowsOpenAtTheirInitialSizes) {
+    app->show_wiki_window = app->show_memory_window = app->show_csv_window = app->show_gains_window = true;
+    ui->frames(3);
+    const auto size = [&](const std::string& title) { return ui->find_window(title)->Size; };
+    EXPECT_EQ(size(wiki_window_title()).x, 540);
+    EXPECT_EQ(size(wiki_window_title()).y, 420);
+    EXPECT_EQ(size(kMemoryWindowTitle).x, 650);
+    EXPECT_EQ(size(kMemoryWindowTitle).y, 500);
+    EXPECT_EQ(size(kCsvWindowTitle).x, 420);
+    EXPECT_EQ(size(kCsvWindowTitle).y, 360);
+    EXPECT_EQ(size(kGainsWindowTitle).x, 320);
+}

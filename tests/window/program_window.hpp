@@ -1,0 +1,55 @@
+#pragma once
+// Runs the real orvane-kestrin in a fresh temporary working directory on the current X display
+// (the tests run under Xvfb), finds its window, takes screenshots and closes it the way an
+// operator does, with a window-manager close request, so the program's exit hook runs:
+//
+//     ProgramWindow program;              // starts the program
+//     ASSERT_TRUE(program.wait_for_window());
+//     program.screenshot("main.png");     // PNG in the working directory
+//     program.request_close();
+//     EXPECT_EQ(program.wait_for_exit(), 0);
+//     read_bytes(program.workdir() / "info.txt");
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+struct WindowGeometry {
+    int width = 0;
+    int height = 0;
+    int min_width = 0;
+    int min_height = 0;
+};
+
+class ProgramWindow {
+public:
+    // Starts the program; with `display` empty, without any display at all.
+    explicit ProgramWindow(std::optional<std::string> display = std::nullopt);
+    ~ProgramWindow();
+    ProgramWindow(const ProgramWindow&) = delete;
+    ProgramWindow& operator=(const ProgramWindow&) = delete;
+
+    const std::filesystem::path& workdir() const { return workdir_; }
+
+    // Waits until the program's top-level window is mapped.
+    bool wait_for_window(std::chrono::seconds limit = std::chrono::seconds(20));
+    std::string title() const;
+    WindowGeometry geometry() const;
+    // Left click at a point of the window (through the X server, as a real click).
+    void click(int x, int y) const;
+    bool screenshot(const std::string& file_name) const;
+    // Sends WM_DELETE_WINDOW, as a window manager's close button does.
+    void request_close() const;
+    // The exit status, or nothing when the program did not end in time.
+    std::optional<int> wait_for_exit(std::chrono::seconds limit = std::chrono::seconds(20));
+    // What the program wrote to its standard error stream.
+    std::string error_output() const;
+
+private:
+    std::filesystem::path workdir_;
+    pid_t pid_ = -1;
+    void* display_ = nullptr;
+    unsigned long window_ = 0;
+};
