@@ -1,37 +1,19 @@
 #include "app/info_text.hpp"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
-#include "common/utf8.hpp"
+#include "common/text_file.hpp"
 
 namespace {
 
 constexpr const char* kInfoPath = "info.txt";
 
-enum class ReadFailure { missing, unreadable };
-
-struct ReadOutcome {
-    std::optional<std::string> text;
-    ReadFailure failure = ReadFailure::unreadable;
-};
-
-ReadOutcome read_utf8_file(const char* path) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) {
-        std::error_code error;
-        const bool missing = !std::filesystem::exists(path, error) && !error;
-        return {std::nullopt, missing ? ReadFailure::missing : ReadFailure::unreadable};
-    }
-    std::string text;
-    char chunk[4096];
-    std::size_t count;
-    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, count);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed || !is_valid_utf8(text)) return {};
-    return {std::move(text)};
+// Only a file that does not exist is created: one that exists in another encoding is the
+// operator's and stays as it is.
+bool missing(const char* path) {
+    std::error_code error;
+    return !std::filesystem::exists(path, error) && !error;
 }
 
 }  // namespace
@@ -52,14 +34,17 @@ const char* const kDefaultInfoText =
     "5. BACKUPS : Sauvegardes de vos configurations et de vos mémoires complètes au format CSV.\n";
 
 std::string load_info_text() {
-    ReadOutcome outcome = read_utf8_file(kInfoPath);
-    if (outcome.text) return std::move(*outcome.text);
-    // Only a missing file is created: an existing one in another encoding is the operator's.
-    if (outcome.failure == ReadFailure::missing) {
+    auto text = read_utf8_file(kInfoPath);
+    if (text) return std::move(text).value();
+    if (missing(kInfoPath)) {
         std::ofstream out(kInfoPath, std::ios::binary);
         out << kDefaultInfoText;
     }
     return kDefaultInfoText;
 }
 
-std::optional<std::string> reload_info_text() { return read_utf8_file(kInfoPath).text; }
+std::optional<std::string> reload_info_text() {
+    auto text = read_utf8_file(kInfoPath);
+    if (!text) return std::nullopt;
+    return std::move(text).value();
+}

@@ -36,6 +36,12 @@ void RadioApp::send_if_connected(LinkCommand command) {
     if (connected && command_tx) command_tx->send(std::move(command));
 }
 
+void RadioApp::start_schedule_download() {
+    auto [progress_tx, progress_rx] = make_channel<std::string>();
+    status_rx = std::move(progress_rx);
+    if (!StationDb::start_schedule_download(std::move(progress_tx), services_.repaint)) status_rx.reset();
+}
+
 void RadioApp::save_settings_snapshot() const {
     (void)StationDb::save_settings(settings_snapshot(*this));
 }

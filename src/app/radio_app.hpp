@@ -101,6 +101,11 @@ public:
     void disconnect();
     void refresh_ports();
 
+    // ---- Schedule download ----------------------------------------------------------------------
+    // Starts the schedule download on its own thread; its progress texts reach status_text.
+    // If the thread cannot start, the receiver goes again so the download can be offered again.
+    void start_schedule_download();
+
     // ---- Settings and exit -----------------------------------------------------------------------
     void save_settings_snapshot() const;
     // Runs when the window closes: puts the radio back to receive, ends the link, saves settings.

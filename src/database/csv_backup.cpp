@@ -11,7 +11,6 @@
 namespace StationDb {
 namespace {
 
-constexpr std::uint64_t u64_max = std::numeric_limits<std::uint64_t>::max();
 
 // Fields joined with ";", each already in its written form.
 std::string csv_line(std::initializer_list<std::string> fields) {
@@ -101,11 +100,11 @@ Status import_memories_csv(const std::string& path) {
             const MemoryRow row{
                 fields[0],
                 fields[1],
-                parse_unsigned(fields[2], u64_max).value_or(0),
+                parse_unsigned<std::uint64_t>(fields[2]).value_or(0),
                 fields[3],
                 parse_int32(field_or_empty(fields, 4)).value_or(0),
-                static_cast<std::int64_t>(parse_unsigned(field_or_empty(fields, 5), 255).value_or(1)),
-                static_cast<std::int64_t>(parse_unsigned(field_or_empty(fields, 6), 255).value_or(0)),
+                static_cast<std::int64_t>(parse_unsigned<std::uint8_t>(field_or_empty(fields, 5)).value_or(1)),
+                static_cast<std::int64_t>(parse_unsigned<std::uint8_t>(field_or_empty(fields, 6)).value_or(0)),
             };
             (void)insert_memory_row(insert, row);
         });
@@ -134,7 +133,7 @@ Status import_schedule_csv(const std::string& path) {
     return replace_table_from_csv(
         path, "DELETE FROM eibi", Sql::insert_station, [](Statement& insert, const std::vector<std::string>& fields) {
             if (fields.size() < 5) return;
-            const StationRow row{parse_unsigned(fields[0], u64_max).value_or(0), fields[1], fields[2], fields[3],
+            const StationRow row{parse_unsigned<std::uint64_t>(fields[0]).value_or(0), fields[1], fields[2], fields[3],
                                  fields[4]};
             (void)insert_station_row(insert, row);
         });

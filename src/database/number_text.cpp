@@ -88,13 +88,6 @@ bool is_white_space(char32_t c) {
 
 }  // namespace
 
-std::optional<std::uint64_t> parse_unsigned(std::string_view text, std::uint64_t max_value) {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    const auto value = parse_digits(text);
-    if (!value || *value > max_value) return std::nullopt;
-    return value;
-}
-
 std::optional<std::int32_t> parse_int32(std::string_view text) {
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {

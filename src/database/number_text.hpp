@@ -5,10 +5,10 @@
 #include <optional>
 #include <string_view>
 
+#include "common/decimal.hpp"
+
 namespace StationDb {
 
-// Optional leading "+", then decimal digits only, fitting the width. Anything else: nothing.
-std::optional<std::uint64_t> parse_unsigned(std::string_view text, std::uint64_t max_value);
 // Optional sign, then decimal digits only, within INT32.
 std::optional<std::int32_t> parse_int32(std::string_view text);
 // Optional sign, then digits with an optional fraction and exponent, or the words "inf",

@@ -5,7 +5,6 @@
 
 namespace StationDb {
 
-bool is_valid_utf8(std::string_view bytes);
 
 // UTF-8 bytes are kept as they are; anything else is read as Windows-1252 (which decodes
 // ISO-8859-1 text the same), so the accents of a Latin-1 schedule file survive instead of

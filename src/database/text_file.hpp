@@ -5,11 +5,10 @@
 #include <string_view>
 
 #include "common/result.hpp"
+#include "common/text_file.hpp"
 
 namespace StationDb {
 
-// The file's bytes, which must be valid UTF-8.
-Result<std::string> read_utf8_file(const std::string& path);
 
 // Creates or truncates a file and writes lines ending in "\n". The first failure is kept and
 // every later write is skipped; close() reports it (or a failure to flush).

@@ -23,12 +23,12 @@ TEST(TextEncoding, KeepsUtf8AndReadsAnythingElseAsWindows1252) {
 }
 
 TEST(NumberText, UnsignedAndSignedReaders) {
-    EXPECT_EQ(StationDb::parse_unsigned("+9600", 0xFFFFFFFF), 9600u);
-    EXPECT_EQ(StationDb::parse_unsigned("007", 255), 7u);
-    EXPECT_EQ(StationDb::parse_unsigned("18446744073709551615", UINT64_MAX), UINT64_MAX);
-    EXPECT_FALSE(StationDb::parse_unsigned("18446744073709551616", UINT64_MAX).has_value());
+    EXPECT_EQ(parse_unsigned<std::uint32_t>("+9600"), 9600u);
+    EXPECT_EQ(parse_unsigned<std::uint8_t>("007"), 7u);
+    EXPECT_EQ(parse_unsigned<std::uint64_t>("18446744073709551615"), UINT64_MAX);
+    EXPECT_FALSE(parse_unsigned<std::uint64_t>("18446744073709551616").has_value());
     for (const char* bad : {"", "+", "-1", " 1", "1 ", "1.0", "256", "++1", "0x10"})
-        EXPECT_FALSE(StationDb::parse_unsigned(bad, 255).has_value()) << bad;
+        EXPECT_FALSE(parse_unsigned<std::uint8_t>(bad).has_value()) << bad;
     EXPECT_EQ(StationDb::parse_int32("-2147483648"), INT32_MIN);
     EXPECT_EQ(StationDb::parse_int32("+2147483647"), INT32_MAX);
     for (const char* bad : {"2147483648", "-2147483649", "+-1", "-", "1e3"})

@@ -14,31 +14,33 @@ namespace {
 
 constexpr ImGuiWindowFlags kFixed = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse;
 
-// Opens a window at its initial size; false when it is collapsed or closed.
-bool begin_window(const std::string& title, bool& open, ImVec2 size, ImGuiWindowFlags flags) {
+// Opens a window at its initial place and size; false when it is collapsed or closed. Each window
+// first appears at a place of its own, so that opening several does not stack them exactly.
+bool begin_window(const std::string& title, bool& open, ImVec2 position, ImVec2 size, ImGuiWindowFlags flags) {
+    ImGui::SetNextWindowPos(position, ImGuiCond_FirstUseEver);
     if (size.x > 0.0f && size.y > 0.0f) ImGui::SetNextWindowSize(size, ImGuiCond_FirstUseEver);
     return ImGui::Begin(to_display(title).c_str(), &open, flags | ImGuiWindowFlags_NoSavedSettings);
 }
 
 void wiki_window(RadioApp& app) {
-    if (begin_window(wiki_window_title(), app.show_wiki_window, ImVec2(540, 420), 0)) draw_wiki_content(app);
+    if (begin_window(wiki_window_title(), app.show_wiki_window, ImVec2(620, 70), ImVec2(540, 420), 0)) draw_wiki_content(app);
     ImGui::End();
 }
 
 void comm_window(RadioApp& app) {
-    if (begin_window(kCommWindowTitle, app.show_comm_window, ImVec2(0, 0),
+    if (begin_window(kCommWindowTitle, app.show_comm_window, ImVec2(40, 60), ImVec2(0, 0),
                      kFixed | ImGuiWindowFlags_AlwaysAutoResize))
         draw_comm_content(app);
     ImGui::End();
 }
 
 void memory_window(RadioApp& app) {
-    begin_window(kMemoryWindowTitle, app.show_memory_window, ImVec2(650, 500), ImGuiWindowFlags_NoCollapse);
+    begin_window(kMemoryWindowTitle, app.show_memory_window, ImVec2(120, 90), ImVec2(650, 500), ImGuiWindowFlags_NoCollapse);
     ImGui::End();
 }
 
 void csv_window(RadioApp& app) {
-    begin_window(kCsvWindowTitle, app.show_csv_window, ImVec2(420, 360), kFixed);
+    begin_window(kCsvWindowTitle, app.show_csv_window, ImVec2(390, 120), ImVec2(420, 360), kFixed);
     ImGui::End();
 }
 
@@ -46,7 +48,7 @@ void gains_window(RadioApp& app) {
     // 320 wide; the height follows the content.
     ImGui::SetNextWindowSizeConstraints(ImVec2(320, 0), ImVec2(320, FLT_MAX));
     bool close_requested = false;
-    if (begin_window(kGainsWindowTitle, app.show_gains_window, ImVec2(0, 0),
+    if (begin_window(kGainsWindowTitle, app.show_gains_window, ImVec2(840, 90), ImVec2(0, 0),
                      kFixed | ImGuiWindowFlags_AlwaysAutoResize))
         close_requested = draw_gains_content(app);
     ImGui::End();

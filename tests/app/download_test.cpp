@@ -1,0 +1,58 @@
+// Starting the schedule download from the application: its texts reach the status line.
+#include "app_fixture.hpp"
+
+#include <sys/socket.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "app/frame_updates.hpp"
+
+namespace {
+
+// A local port with nothing listening on it: bound, never listened to, so connections are refused.
+class RefusingPort {
+public:
+    RefusingPort() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+    }
+    ~RefusingPort() { ::close(socket_); }
+    int port() const { return port_; }
+
+private:
+    int socket_;
+    int port_ = 0;
+};
+
+}  // namespace
+
+using DownloadTest = AppTest;
+
+TEST_F(DownloadTest, ProgressTextsReachTheStatusLine) {
+    RefusingPort refusing;
+    StationDb::initialize_database();
+    ASSERT_TRUE(StationDb::save_settings({{"eibi_host", "127.0.0.1:" + std::to_string(refusing.port())}}));
+    RadioApp app(no_ports());
+    app.start_schedule_download();
+    ASSERT_TRUE(app.status_rx);
+
+    std::vector<std::string> seen;
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < deadline && (seen.empty() || seen.back().rfind("Erreur", 0) != 0)) {
+        const std::string before = app.status_text;
+        run_frame_updates(app);
+        if (app.status_text != before) seen.push_back(app.status_text);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], "Téléchargement de la base EiBi (A26)...");
+    EXPECT_EQ(seen[1].rfind("Erreur réseau : ", 0), 0u) << seen[1];
+    EXPECT_TRUE(app.status_rx);  // stays installed: the download is offered once per run
+}
