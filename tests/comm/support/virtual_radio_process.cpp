@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "support/wait.hpp"
@@ -94,26 +95,37 @@ bool VirtualRadioProcess::wait_for_exit(std::chrono::milliseconds limit) {
     return exited;
 }
 
-std::vector<LoggedFrame> VirtualRadioProcess::frames() const {
-    std::ifstream log(log_path_);
-    std::vector<LoggedFrame> frames;
-    std::string line;
-    while (std::getline(log, line)) {
-        if (log.eof()) break;  // a line still being written
-        std::istringstream fields(line);
-        double ms = 0;
-        std::string direction;
-        fields >> ms >> direction;
-        std::string bytes;
-        std::getline(fields >> std::ws, bytes);
-        const auto at = std::chrono::steady_clock::time_point(
-            std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double, std::milli>(ms)));
-        frames.push_back({at, direction == "rx", bytes});
-    }
-    return frames;
+namespace {
+
+// "<ms> rx|tx FE FE ..." as the tool writes it.
+LoggedFrame parse_log_line(const std::string& line) {
+    std::istringstream fields(line);
+    double ms = 0;
+    std::string direction, bytes;
+    fields >> ms >> direction;
+    std::getline(fields >> std::ws, bytes);
+    const auto since_boot = std::chrono::duration<double, std::milli>(ms);
+    return {std::chrono::steady_clock::time_point(
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(since_boot)),
+            direction == "rx", bytes};
 }
 
-std::vector<LoggedFrame> VirtualRadioProcess::received_frames() const {
+}  // namespace
+
+const std::vector<LoggedFrame>& VirtualRadioProcess::frames() {
+    std::ifstream log(log_path_, std::ios::binary);
+    log.seekg(log_read_);
+    std::string fresh((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    log_read_ += static_cast<std::streamoff>(fresh.size());
+    unparsed_ += fresh;
+    for (std::size_t end; (end = unparsed_.find('\n')) != std::string::npos;) {
+        frames_.push_back(parse_log_line(unparsed_.substr(0, end)));
+        unparsed_.erase(0, end + 1);
+    }
+    return frames_;
+}
+
+std::vector<LoggedFrame> VirtualRadioProcess::received_frames() {
     std::vector<LoggedFrame> received;
     for (auto& frame : frames())
         if (frame.received) received.push_back(frame);

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <ios>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,9 @@ public:
     // One operator action (see the tool's usage), e.g. "dial 7100000" or "hangup".
     void control(const std::string& line);
 
-    std::vector<LoggedFrame> frames() const;
-    std::vector<LoggedFrame> received_frames() const;
+    // Every frame logged so far; the log is read incrementally, so polling this is cheap.
+    const std::vector<LoggedFrame>& frames();
+    std::vector<LoggedFrame> received_frames();
     // True once the process has exited (for example after "hangup"), within `limit`.
     bool wait_for_exit(std::chrono::milliseconds limit);
 
@@ -37,4 +39,7 @@ private:
     std::string port_;
     pid_t pid_ = -1;
     int control_fd_ = -1;
+    std::vector<LoggedFrame> frames_;
+    std::string unparsed_;  // the start of a line still being written
+    std::streamoff log_read_ = 0;
 };
