@@ -81,3 +81,11 @@ TEST_F(WindowsTest, WindowsOpenAtTheirInitialSizes) {
     EXPECT_EQ(size(kCsvWindowTitle).y, 360);
     EXPECT_EQ(size(kGainsWindowTitle).x, 320);
 }
+
+TEST_F(WindowsTest, ConnectButtonStaysInReachAtTheSmallestWindow) {
+    app->port_name = "/dev/serial/by-id/usb-Silicon_Labs_CP2102_USB_to_UART_Bridge-if00";
+    UiHarness narrow(*app, ImVec2(950, 600));
+    const auto button = narrow.locate(kTopBar, " Connecter le Transceiver ");
+    ASSERT_TRUE(button);
+    EXPECT_LT(button->x + 60.0f, 950.0f);
+}

@@ -16,10 +16,11 @@ namespace {
 const ImU32 kOnline = IM_COL32(0, 230, 118, 255);
 const ImU32 kOffline = IM_COL32(229, 57, 53, 255);
 
+// A vertical rule with 6 points of room in all, as narrow as the bar needs at 950 wide.
 void separator() {
-    ImGui::SameLine();
+    ImGui::SameLine(0.0f, 3.0f);
     ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
-    ImGui::SameLine();
+    ImGui::SameLine(0.0f, 3.0f);
 }
 
 void toggle_button(const char* label, bool& flag) {
@@ -45,14 +46,35 @@ std::string status_label(const RadioApp& app) {
     return "OFFLINE (Prêt sur " + app.port_name + ")";
 }
 
+const char* link_button_label(const RadioApp& app) {
+    return app.connected ? " Déconnecter " : " Connecter le Transceiver ";
+}
+
+float button_width(const std::string& shown) {
+    return ImGui::CalcTextSize(shown.c_str()).x + 2.0f * ImGui::GetStyle().FramePadding.x;
+}
+
+// The status label in the room left before the link button; on a narrow window it ends in "…"
+// rather than pushing the button out of sight.
+void status_text_before(const RadioApp& app, float reserved) {
+    ImGui::PushFont(panel_fonts().bold);
+    const std::string shown = to_display(status_label(app));
+    const float room = ImGui::GetWindowContentRegionMax().x - ImGui::GetCursorPosX() - reserved;
+    const float width = std::max(0.0f, std::min(ImGui::CalcTextSize(shown.c_str()).x, room));
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    const ImVec2 max(min.x + width, min.y + ImGui::GetTextLineHeight());
+    ImGui::ItemSize(ImVec2(width, ImGui::GetTextLineHeight()), ImGui::GetStyle().FramePadding.y);
+    ImGui::PushStyleColor(ImGuiCol_Text, app.connected ? IM_COL32(0, 255, 0, 255) : IM_COL32(220, 220, 220, 255));
+    ImGui::RenderTextEllipsis(ImGui::GetWindowDrawList(), min, max, max.x, max.x, shown.c_str(), nullptr, nullptr);
+    ImGui::PopStyleColor();
+    ImGui::PopFont();
+}
+
 // The connect or disconnect button, flush with the right end of the bar.
-void link_button(RadioApp& app) {
-    const char* label = app.connected ? " Déconnecter " : " Connecter le Transceiver ";
-    const std::string shown = to_display(label);
-    const float width = ImGui::CalcTextSize(shown.c_str()).x + 2.0f * ImGui::GetStyle().FramePadding.x;
+void link_button(RadioApp& app, const std::string& shown) {
     ImGui::SameLine();
     const float right = ImGui::GetWindowContentRegionMax().x;
-    ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), right - width));
+    ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), right - button_width(shown)));
     if (ImGui::Button(shown.c_str())) {
         if (app.connected)
             app.disconnect();
@@ -88,11 +110,9 @@ float draw_top_bar(RadioApp& app) {
 
     connection_lamp(app.connected);
     ImGui::SameLine(0.0f, 2.0f);
-    ImGui::AlignTextToFramePadding();
-    ImGui::PushFont(panel_fonts().bold);
-    coloured_text(status_label(app), app.connected ? IM_COL32(0, 255, 0, 255) : IM_COL32(220, 220, 220, 255));
-    ImGui::PopFont();
-    link_button(app);
+    const std::string link_label = to_display(link_button_label(app));
+    status_text_before(app, button_width(link_label) + ImGui::GetStyle().ItemSpacing.x);
+    link_button(app, link_label);
 
     ImGui::End();
     ImGui::PopStyleColor();
