@@ -8,6 +8,7 @@
 #include "app/radio_app.hpp"
 #include "gui/fonts/display_text.hpp"
 #include "gui/layout_metrics.hpp"
+#include "gui/panels/fixed_panel.hpp"
 #include "gui/widgets/panel_fonts.hpp"
 #include "gui/widgets/text.hpp"
 
@@ -88,15 +89,9 @@ void link_button(RadioApp& app, const std::string& shown) {
 float draw_top_bar(RadioApp& app) {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     const float height = ImGui::GetFrameHeight() + 2.0f * kTopBarPadding;
-    ImGui::SetNextWindowPos(viewport->WorkPos);
-    ImGui::SetNextWindowSize(ImVec2(viewport->WorkSize.x, height));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kTopBarPadding, kTopBarPadding));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(20, 20, 25, 255));
-    ImGui::Begin("##top_bar", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-                     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoScrollWithMouse);
+    begin_fixed_panel("##top_bar", viewport->WorkPos, ImVec2(viewport->WorkSize.x, height),
+                      ImVec2(kTopBarPadding, kTopBarPadding), IM_COL32(20, 20, 25, 255),
+                      ImGuiWindowFlags_NoScrollWithMouse);
 
     toggle_button("Configuration COM", app.show_comm_window);
     toggle_button("Gérer les Mémoires", app.show_memory_window);
@@ -114,8 +109,6 @@ float draw_top_bar(RadioApp& app) {
     status_text_before(app, button_width(link_label) + ImGui::GetStyle().ItemSpacing.x);
     link_button(app, link_label);
 
-    ImGui::End();
-    ImGui::PopStyleColor();
-    ImGui::PopStyleVar(3);
+    end_fixed_panel();
     return height;
 }
