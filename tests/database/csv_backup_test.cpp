@@ -28,7 +28,7 @@ TEST_F(CsvBackupTest, MemoriesRoundTrip) {
     const std::vector<MemoryRecord> before = StationDb::list_memories();
 
     ASSERT_TRUE(StationDb::export_memories_csv("memories_backup.csv").ok());
-    const std::string file = read_file("memories_backup.csv");
+    const std::string file = read_bytes("memories_backup.csv");
     EXPECT_EQ(file.substr(0, file.find('\n')), "category;name;frequency;mode;is_data;filter;preamp");
     EXPECT_NE(file.find("\n\"Cat;\xC3\xA9gorie\";\"Nom; \"\"cit\xC3\xA9\"\"\";7100000;CW;1;2;1\n"), std::string::npos);
 
@@ -38,7 +38,7 @@ TEST_F(CsvBackupTest, MemoriesRoundTrip) {
 }
 
 TEST_F(CsvBackupTest, MemoriesLineRules) {
-    write_file("in.csv",
+    write_bytes("in.csv",
                "\xEF\xBB\xBF" "category;name;frequency;mode;is_data;filter;preamp\r\n"
                "Four;fields;7100000;USB\r\n"
                "Three;fields;7100000\n"
@@ -66,7 +66,7 @@ TEST_F(CsvBackupTest, MemoriesLineRules) {
 }
 
 TEST_F(CsvBackupTest, HeaderOnlyMemoriesFileEmptiesTableUntilReseed) {
-    write_file("in.csv", "category;name;frequency;mode;is_data;filter;preamp\n");
+    write_bytes("in.csv", "category;name;frequency;mode;is_data;filter;preamp\n");
 
     ASSERT_TRUE(StationDb::import_memories_csv("in.csv").ok());
     EXPECT_EQ(count_rows("memories"), 0);
@@ -80,7 +80,7 @@ TEST_F(CsvBackupTest, SettingsRoundTripAndUpsert) {
     ASSERT_TRUE(StationDb::save_settings(pairs).ok());
 
     ASSERT_TRUE(StationDb::export_settings_csv("settings_backup.csv").ok());
-    EXPECT_EQ(read_file("settings_backup.csv").rfind("key;value\n", 0), 0u);
+    EXPECT_EQ(read_bytes("settings_backup.csv").rfind("key;value\n", 0), 0u);
     ASSERT_TRUE(StationDb::save_settings({{"port_name", "COM3"}, {"extra", "stays"}}).ok());
 
     ASSERT_TRUE(StationDb::import_settings_csv("settings_backup.csv").ok());
@@ -91,7 +91,7 @@ TEST_F(CsvBackupTest, SettingsRoundTripAndUpsert) {
 
 TEST_F(CsvBackupTest, SettingsFileWithoutUsableLinesChangesNothing) {
     ASSERT_TRUE(StationDb::save_settings({{"tx_lock", "1"}}).ok());
-    write_file("in.csv", "key;value\nlonely\n\n\"tx_lock\n");
+    write_bytes("in.csv", "key;value\nlonely\n\n\"tx_lock\n");
 
     ASSERT_TRUE(StationDb::import_settings_csv("in.csv").ok());
     EXPECT_EQ(StationDb::load_settings(), (SettingsMap{{"tx_lock", "1"}}));
@@ -105,7 +105,7 @@ TEST_F(CsvBackupTest, ScheduleRoundTripKeepsHertz) {
     const std::vector<std::string> before = schedule_rows();
 
     ASSERT_TRUE(StationDb::export_schedule_csv("eibi_backup.csv").ok());
-    EXPECT_NE(read_file("eibi_backup.csv").find("\n6070500;Channel 292;0900-1700;G;WEu\n"), std::string::npos);
+    EXPECT_NE(read_bytes("eibi_backup.csv").find("\n6070500;Channel 292;0900-1700;G;WEu\n"), std::string::npos);
     run_sql("DELETE FROM eibi");
 
     ASSERT_TRUE(StationDb::import_schedule_csv("eibi_backup.csv").ok());
@@ -113,7 +113,7 @@ TEST_F(CsvBackupTest, ScheduleRoundTripKeepsHertz) {
 }
 
 TEST_F(CsvBackupTest, ScheduleImportLineRules) {
-    write_file("in.csv",
+    write_bytes("in.csv",
                "frequency;station;time;language;target\n"
                "6070000; Spaced ;0900-1700;G;WEu;extra\n"
                "7000000;Four;fields;only\n"
@@ -130,7 +130,7 @@ TEST_F(CsvBackupTest, UnreadableFilesChangeNothing) {
     run_sql("INSERT INTO eibi (frequency, station, time, language, target) VALUES (1, 's', 't', 'l', 'g')");
     ASSERT_TRUE(StationDb::save_settings({{"tx_lock", "1"}}).ok());
     const std::vector<MemoryRecord> memories = StationDb::list_memories();
-    write_file("latin1.csv", "header\nR\xE1" "dio;x;1;AM\n");
+    write_bytes("latin1.csv", "header\nR\xE1" "dio;x;1;AM\n");
     std::filesystem::create_directory("folder.csv");
 
     using Import = Status (*)(const std::string&);

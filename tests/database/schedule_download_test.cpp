@@ -53,7 +53,7 @@ protected:
 };
 
 std::string real_schedule() {
-    const std::string bytes = read_file(KESTRIN_EIBI_SAMPLE);
+    const std::string bytes = read_bytes(KESTRIN_EIBI_SAMPLE);
     if (bytes.empty()) ADD_FAILURE() << "missing schedule sample " << KESTRIN_EIBI_SAMPLE;
     return bytes;
 }

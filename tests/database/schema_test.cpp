@@ -122,12 +122,12 @@ TEST_F(SchemaTest, UnusableDirectoryGivesEmptyList) {
 
 TEST_F(SchemaTest, FileThatIsNotADatabaseIsLeftAlone) {
     const std::string bytes = std::string(4096, 'k') + "not a database";
-    write_file("memories.db", bytes);
+    write_bytes("memories.db", bytes);
 
     EXPECT_TRUE(StationDb::initialize_database().empty());
     EXPECT_TRUE(StationDb::list_memories().empty());
     EXPECT_FALSE(StationDb::insert_memory("c", "n", 7100000, 1, false, 1, 0).ok());
-    EXPECT_EQ(read_file("memories.db"), bytes);
+    EXPECT_EQ(read_bytes("memories.db"), bytes);
 }
 
 }  // namespace

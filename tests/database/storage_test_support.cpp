@@ -1,24 +1,5 @@
 #include "storage_test_support.hpp"
 
-#include <stdlib.h>
-
-#include <fstream>
-#include <iterator>
-
-void StorageTest::SetUp() {
-    previous_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestrin-storage-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    std::filesystem::current_path(directory_);
-}
-
-void StorageTest::TearDown() {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-}
-
 void run_sql(const std::string& sql) {
     auto connection = StationDb::open_connection();
     ASSERT_TRUE(connection.ok()) << connection.error();
@@ -48,14 +29,4 @@ std::vector<std::string> query_column(const std::string& sql) {
 std::int64_t count_rows(const std::string& table) {
     const auto counted = query_column("SELECT COUNT(*) FROM " + table);
     return counted.size() == 1 ? std::stoll(counted[0]) : -1;
-}
-
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void write_file(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
 }

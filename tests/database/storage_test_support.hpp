@@ -8,17 +8,14 @@
 #include <vector>
 
 #include "database/station_db.hpp"
+#include "temp_workdir.hpp"
 
 class StorageTest : public ::testing::Test {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    const std::filesystem::path& directory() const { return directory_; }
+    const std::filesystem::path& directory() const { return workdir_.path(); }
 
 private:
-    std::filesystem::path previous_;
-    std::filesystem::path directory_;
+    TempWorkdir workdir_;
 };
 
 // Runs SQL on its own connection; a failure fails the test.
@@ -26,6 +23,3 @@ void run_sql(const std::string& sql);
 // The first column of every result row, read as text (NULL reads as "NULL").
 std::vector<std::string> query_column(const std::string& sql);
 std::int64_t count_rows(const std::string& table);
-
-std::string read_file(const std::filesystem::path& path);
-void write_file(const std::filesystem::path& path, const std::string& bytes);
