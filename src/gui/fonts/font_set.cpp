@@ -23,6 +23,10 @@ const ImWchar kTextRanges[] = {
     0x2500, 0x27BF, 0xFE00, 0xFE0F, 0xFFFD, 0xFFFD, 0,
 };
 
+// The large readout shows digits, dots and " MHz" only: a full set at 36 points would only
+// swell the atlas.
+const ImWchar kReadoutRanges[] = {0x0020, 0x007E, 0};
+
 constexpr ImWchar kPresentationSelector = 0xFE0F;
 
 struct PendingGlyph {
@@ -43,16 +47,8 @@ public:
     explicit FontBuilder(ImFontAtlas& atlas) : atlas_(atlas), emoji_(kColorEmoji, kOutlineEmoji) {}
 
     ImFont* add(const std::string& file, float size) {
-        const std::string path = kDejaVu + file;
-        ImFont* font = nullptr;
-        if (std::filesystem::exists(path)) {
-            font = atlas_.AddFontFromFileTTF(path.c_str(), size, nullptr, kTextRanges);
-        }
-        if (!font) {
-            ImFontConfig config;
-            config.SizePixels = size;
-            return atlas_.AddFontDefault(&config);
-        }
+        ImFont* font = add_plain(file, size, kTextRanges);
+        if (!font) return fallback(size);
         // Symbols the text font lacks come from the symbol font.
         if (std::filesystem::exists(kOutlineEmoji)) {
             ImFontConfig merge;
@@ -71,6 +67,12 @@ public:
             pending_.push_back({rect, font, display_code_point(c), image->colored, std::move(*image)});
         }
         return font;
+    }
+
+    // Only the given characters, no symbols or emoji.
+    ImFont* add_ascii(const std::string& file, float size) {
+        ImFont* font = add_plain(file, size, kReadoutRanges);
+        return font ? font : fallback(size);
     }
 
     // Builds the atlas and copies the emoji pixels into their reserved rectangles.
@@ -94,6 +96,18 @@ public:
     }
 
 private:
+    ImFont* add_plain(const std::string& file, float size, const ImWchar* ranges) {
+        const std::string path = kDejaVu + file;
+        if (!std::filesystem::exists(path)) return nullptr;
+        return atlas_.AddFontFromFileTTF(path.c_str(), size, nullptr, ranges);
+    }
+
+    ImFont* fallback(float size) {
+        ImFontConfig config;
+        config.SizePixels = size;
+        return atlas_.AddFontDefault(&config);
+    }
+
     ImFontAtlas& atlas_;
     EmojiRaster emoji_;
     std::vector<PendingGlyph> pending_;
@@ -109,6 +123,10 @@ FontSet build_fonts(ImFontAtlas& atlas) {
     fonts.mono = builder.add("DejaVuSansMono.ttf", 13.0f);
     fonts.italic_small = builder.add("DejaVuSans-Oblique.ttf", 11.0f);
     fonts.button = builder.add("DejaVuSans.ttf", 11.0f);
+    fonts.small = builder.add("DejaVuSans.ttf", 10.0f);
+    fonts.label = builder.add("DejaVuSans.ttf", 12.0f);
+    fonts.readout = builder.add_ascii("DejaVuSans.ttf", 36.0f);
+    fonts.readout_unit = builder.add_ascii("DejaVuSans.ttf", 22.0f);
     builder.finish();
     return fonts;
 }

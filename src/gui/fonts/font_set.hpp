@@ -8,7 +8,11 @@ struct FontSet {
     ImFont* bold = nullptr;          // connection status
     ImFont* mono = nullptr;          // mini-wiki text (13)
     ImFont* italic_small = nullptr;  // mini-wiki hint (11)
-    ImFont* button = nullptr;        // console button captions (11)
+    ImFont* button = nullptr;        // console button captions, meter and slider headers (11)
+    ImFont* small = nullptr;         // VFO box mode and state (10)
+    ImFont* label = nullptr;         // VFO box names (12)
+    ImFont* readout = nullptr;       // frequency readout digits (36)
+    ImFont* readout_unit = nullptr;  // the readout's " MHz" (22)
 };
 
 // Adds the fonts, builds the atlas and draws the emoji glyphs into it. A missing font file falls

@@ -11,14 +11,6 @@ namespace {
 const ImU32 kTitleBlue = IM_COL32(100, 200, 255, 255);
 }
 
-void draw_vfo_column(RadioApp& app, float width) {
-    {
-        Card card(width);
-    }
-    // The wheel and arrow keys tune while the pointer rests on the VFO card.
-    app.vfo_hovered = ImGui::IsItemHovered();
-}
-
 void draw_reception_column(RadioApp& app, float width) {
     {
         Card card(width);
@@ -31,8 +23,4 @@ void draw_reception_column(RadioApp& app, float width) {
                            card.inner_width(), 26.0f))
             app.show_gains_window = !app.show_gains_window;
     }
-}
-
-void draw_station_column(RadioApp&, float width, UtcTime) {
-    Card card(width);
 }

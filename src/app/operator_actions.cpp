@@ -1,0 +1,118 @@
+#include "app/operator_actions.hpp"
+
+#include "app/radio_app.hpp"
+
+namespace {
+
+// Mode and filter travel together; the data mode follows so the radio keeps it across the change.
+void send_mode(RadioApp& app) {
+    app.send_if_connected(SetMode{app.state.mode, app.state.filter});
+    app.send_if_connected(SetDataMode{app.state.is_data_mode});
+}
+
+}  // namespace
+
+void tune_to(RadioApp& app, std::uint64_t hz, std::uint8_t mode) {
+    app.set_frequency(static_cast<std::int64_t>(hz));
+    RadioState& s = app.state;
+    s.set_current_mode(mode, s.filter, s.is_data_mode);
+    app.mark_local_change();
+    send_mode(app);
+    app.refresh_lookups();
+}
+
+void select_mode(RadioApp& app, std::uint8_t mode) {
+    RadioState& s = app.state;
+    app.mark_local_change();
+    s.set_current_mode(mode, s.filter, s.is_data_mode);
+    send_mode(app);
+}
+
+void toggle_data_mode(RadioApp& app) {
+    RadioState& s = app.state;
+    app.mark_local_change();
+    s.set_current_mode(s.mode, s.filter, !s.is_data_mode);
+    app.send_if_connected(SetDataMode{s.is_data_mode});
+}
+
+void select_filter(RadioApp& app, std::uint8_t filter) {
+    RadioState& s = app.state;
+    app.mark_local_change();
+    s.set_current_mode(s.mode, filter, s.is_data_mode);
+    send_mode(app);
+}
+
+void select_preamp(RadioApp& app, std::uint8_t preamp) {
+    app.mark_local_change();
+    app.state.preamp = preamp;
+    app.send_if_connected(SetPreamp{preamp});
+}
+
+void select_agc(RadioApp& app, std::uint8_t agc) {
+    app.mark_local_change();
+    app.state.agc = agc;
+    app.send_if_connected(SetAgc{agc});
+}
+
+void toggle_attenuator(RadioApp& app) {
+    app.mark_local_change();
+    app.state.attenuator = !app.state.attenuator;
+    app.send_if_connected(SetAttenuator{app.state.attenuator});
+}
+
+void toggle_tuner(RadioApp& app) {
+    app.mark_local_change();
+    app.state.tuner = !app.state.tuner;
+    app.send_if_connected(SetTuner{app.state.tuner});
+}
+
+void select_vfo(RadioApp& app, bool vfo_b) {
+    app.mark_local_change();
+    app.state.active_vfo = vfo_b ? 1 : 0;
+    app.state.load_active_vfo();
+    app.send_if_connected(SelectVfo{vfo_b});
+}
+
+void swap_vfo(RadioApp& app) {
+    RadioState& s = app.state;
+    app.mark_local_change();
+    s.active_vfo = s.vfo_b_active() ? 0 : 1;
+    s.load_active_vfo();
+    app.send_if_connected(SwapVfo{});
+}
+
+void equalize_vfo(RadioApp& app) {
+    RadioState& s = app.state;
+    app.mark_local_change();
+    if (s.vfo_b_active()) {
+        s.frequency_a = s.frequency_b;
+        s.mode_a = s.mode_b;
+        s.filter_a = s.filter_b;
+        s.is_data_mode_a = s.is_data_mode_b;
+    } else {
+        s.frequency_b = s.frequency_a;
+        s.mode_b = s.mode_a;
+        s.filter_b = s.filter_a;
+        s.is_data_mode_b = s.is_data_mode_a;
+    }
+    app.send_if_connected(EqualizeVfo{});
+}
+
+void toggle_split(RadioApp& app) {
+    app.mark_local_change();
+    app.state.split_active = !app.state.split_active;
+    app.send_if_connected(SetSplit{app.state.split_active});
+}
+
+void set_transmitting(RadioApp& app, bool on) {
+    app.mark_local_change();
+    app.state.transmitting = on;
+    app.send_if_connected(SetPtt{on});
+}
+
+void toggle_transmitting(RadioApp& app) { set_transmitting(app, !app.state.transmitting); }
+
+void toggle_tx_lock(RadioApp& app) {
+    app.mark_local_change();
+    app.tx_lock = !app.tx_lock;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// What the front panel's controls do to the application: each changes RadioApp's copy at once,
+// stamps the echo guard, and tells the radio while a link is up. The drawing code only decides
+// which of these a click or key asks for.
+#include <cstdint>
+
+class RadioApp;
+
+// Frequency and mode together (band buttons, station list). Mode and data mode are sent even when
+// the frequency was already current.
+void tune_to(RadioApp& app, std::uint64_t hz, std::uint8_t mode);
+
+void select_mode(RadioApp& app, std::uint8_t mode);
+void toggle_data_mode(RadioApp& app);
+void select_filter(RadioApp& app, std::uint8_t filter);
+void select_preamp(RadioApp& app, std::uint8_t preamp);
+void select_agc(RadioApp& app, std::uint8_t agc);
+void toggle_attenuator(RadioApp& app);
+void toggle_tuner(RadioApp& app);
+
+// VFO B when `vfo_b`; the lookups follow the next frequency reading, not this call.
+void select_vfo(RadioApp& app, bool vfo_b);
+void swap_vfo(RadioApp& app);
+void equalize_vfo(RadioApp& app);
+void toggle_split(RadioApp& app);
+
+// Push-to-talk: the button and the latch toggle, the held space bar sets.
+void set_transmitting(RadioApp& app, bool on);
+void toggle_transmitting(RadioApp& app);
+void toggle_tx_lock(RadioApp& app);
