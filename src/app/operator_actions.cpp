@@ -116,3 +116,20 @@ void toggle_tx_lock(RadioApp& app) {
     app.mark_local_change();
     app.tx_lock = !app.tx_lock;
 }
+
+bool apply_space_bar(RadioApp& app, bool pressed, bool released) {
+    if (app.tx_lock) {
+        if (pressed) toggle_transmitting(app);
+        return pressed;
+    }
+    bool changed = false;
+    if (pressed && !app.state.transmitting) {
+        set_transmitting(app, true);
+        changed = true;
+    }
+    if (released && app.state.transmitting) {
+        set_transmitting(app, false);
+        changed = true;
+    }
+    return changed;
+}

@@ -28,3 +28,6 @@ void toggle_split(RadioApp& app);
 void set_transmitting(RadioApp& app, bool on);
 void toggle_transmitting(RadioApp& app);
 void toggle_tx_lock(RadioApp& app);
+// The space bar in one frame (a press includes the keyboard's repeats): held push-to-talk, or a
+// latch that toggles on every press while `tx_lock` is on. True when the transmit state changed.
+bool apply_space_bar(RadioApp& app, bool pressed, bool released);

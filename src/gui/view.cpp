@@ -7,6 +7,7 @@
 #include "gui/panels/central_panel.hpp"
 #include "gui/panels/floating_windows.hpp"
 #include "gui/panels/status_bar.hpp"
+#include "gui/operator_keys.hpp"
 #include "gui/panels/top_bar.hpp"
 #include "gui/style.hpp"
 
@@ -20,6 +21,7 @@ FrameRequest draw_frame(RadioApp& app) {
     draw_floating_windows(app);
     const float bottom = draw_status_bar(app);
     draw_central_panel(app, utc, top, bottom);
+    handle_operator_keys(app);
 
     // The blinking step digit needs frames while the pointer rests on the VFO card.
     if (app.vfo_hovered) request.repaint_after = std::chrono::milliseconds(150);

@@ -7,6 +7,7 @@
 #include "gui/layout_metrics.hpp"
 #include "gui/panels/columns.hpp"
 #include "gui/panels/fixed_panel.hpp"
+#include "gui/widgets/layout.hpp"
 
 namespace {
 
@@ -19,8 +20,11 @@ void column_separator() {
 template <typename Draw>
 void column(float width, Draw draw) {
     ImGui::BeginGroup();
-    ImGui::Dummy(ImVec2(width, 0.0f));
-    draw(width);
+    {
+        ContentEdge edge(ImGui::GetCursorScreenPos().x + width);
+        ImGui::Dummy(ImVec2(width, 0.0f));
+        draw(width);
+    }
     ImGui::EndGroup();
 }
 

@@ -41,8 +41,9 @@ bool console_button(const char* text, bool active, ImU32 active_colour, float wi
     draw->AddRect(b_min, b_max, kOutline, kRounding, 0, 1.0f);
     if (!active && hovered) draw->AddRectFilled(b_min, b_max, kHover, kRounding);
 
-    // A caption with a line break is one block, lines flush left, centred as a whole.
-    const std::string caption = to_display(text);
+    // A caption with a line break is one block, lines flush left, centred as a whole. Whatever
+    // follows "##" only keeps the button's identity when its caption changes.
+    const std::string caption = to_display(std::string_view(text, ImGui::FindRenderedTextEnd(text)));
     ImFont* font = panel_fonts().button;
     const float font_size = font->FontSize;
     const ImVec2 text_size = font->CalcTextSizeA(font_size, FLT_MAX, 0.0f, caption.c_str());

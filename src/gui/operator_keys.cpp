@@ -1,0 +1,36 @@
+#include "gui/operator_keys.hpp"
+
+#include <imgui.h>
+
+#include "app/operator_actions.hpp"
+#include "app/radio_app.hpp"
+#include "app/tuning.hpp"
+
+namespace {
+
+// Held keys repeat as Dear ImGui repeats them, at the keyboard's usual delay and rate.
+bool pressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), true); }
+
+bool pointer_in_window() {
+    const ImGuiIO& io = ImGui::GetIO();
+    return ImGui::IsMousePosValid() && io.MousePos.x >= 0.0f && io.MousePos.y >= 0.0f &&
+           io.MousePos.x < io.DisplaySize.x && io.MousePos.y < io.DisplaySize.y;
+}
+
+}  // namespace
+
+void handle_operator_keys(RadioApp& app) {
+    // A text field keeps its own keys: typing a space in a memory name never keys the radio.
+    const bool typing = ImGui::GetIO().WantTextInput;
+    if (!typing && pointer_in_window())
+        apply_space_bar(app, pressed(ImGuiKey_Space), ImGui::IsKeyReleased(ImGui::GetKeyIndex(ImGuiKey_Space)));
+
+    TuningKeys keys;
+    keys.wheel = ImGui::GetIO().MouseWheel;
+    keys.left = pressed(ImGuiKey_LeftArrow);
+    keys.right = pressed(ImGuiKey_RightArrow);
+    keys.up = pressed(ImGuiKey_UpArrow);
+    keys.down = pressed(ImGuiKey_DownArrow);
+    keys.keyboard_focused = typing;
+    apply_tuning_keys(app, keys);
+}

@@ -1,0 +1,168 @@
+// The readout's text and step digit, the knob, the wheel and the arrow keys.
+#include "app_fixture.hpp"
+
+#include "app/tuning.hpp"
+
+TEST(ReadoutTextTest, DigitsDotsAndStepNames) {
+    struct Case {
+        std::uint64_t hz;
+        const char* digits;
+        const char* dotted;
+    };
+    const Case cases[] = {
+        {7'100'000, "07100000", "07.100.000 MHz"},
+        {74'800'000, "74800000", "74.800.000 MHz"},
+        {30'000, "00030000", "00.030.000 MHz"},
+        {123'456'789, "123456789", "123.456.789 MHz"},  // only a stored memory goes this high
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hz);
+        EXPECT_EQ(readout_digits(c.hz), c.digits);
+        EXPECT_EQ(dotted_frequency(c.hz), c.dotted);
+    }
+}
+
+TEST(ReadoutTextTest, StepDigitAndCaption) {
+    struct Case {
+        std::uint64_t step;
+        std::size_t digit;
+        const char* name;
+    };
+    const Case cases[] = {
+        {1, 7, "1 Hz"},        {10, 6, "10 Hz"},         {100, 5, "100 Hz"},  {1'000, 4, "1 kHz"},
+        {10'000, 3, "10 kHz"}, {100'000, 2, "100 kHz"},  {1'000'000, 1, "1 MHz"},
+        {2'500, 4, "Custom"},  // round(log10 2500) = round(3.398) = 3
+        {10'000'000, 0, "Custom"},
+        {0, 7, "Custom"},      // no logarithm: saturates to the rightmost digit
+        {100'000'000, kNoDigit, "Custom"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        EXPECT_EQ(step_digit_position(c.step, 8), c.digit);
+        EXPECT_STREQ(step_name(c.step), c.name);
+    }
+}
+
+TEST(ReadoutTextTest, EachDigitChoosesItsOwnDecade) {
+    EXPECT_EQ(step_of_digit(0, 8), 10'000'000u);
+    EXPECT_EQ(step_of_digit(4, 8), 1'000u);
+    EXPECT_EQ(step_of_digit(7, 8), 1u);
+    EXPECT_EQ(step_of_digit(0, 9), 100'000'000u);
+}
+
+TEST(ReadoutTextTest, StepDigitBlinksOnlyWhileHovered) {
+    EXPECT_TRUE(step_digit_dim(true, 0.1));    // floor(0.4) = 0, even
+    EXPECT_FALSE(step_digit_dim(true, 0.3));   // floor(1.2) = 1
+    EXPECT_TRUE(step_digit_dim(true, 0.5));    // floor(2.0) = 2
+    EXPECT_FALSE(step_digit_dim(false, 0.1));  // resting elsewhere: always yellow
+}
+
+using KnobTest = AppTest;
+
+TEST_F(KnobTest, FivePointsMakeAStepAndTheRestIsCarried) {
+    RadioApp app(no_ports());
+    attach_link(app);
+    app.vfo_step = 100;
+    turn_knob(app, 12.0f);
+    EXPECT_EQ(app.state.frequency, 14'074'200u);
+    EXPECT_FLOAT_EQ(app.knob_drag, 2.0f);
+    EXPECT_FLOAT_EQ(app.knob_angle, 0.6f);
+    turn_knob(app, 3.0f);
+    EXPECT_EQ(app.state.frequency, 14'074'300u);
+    EXPECT_FLOAT_EQ(app.knob_drag, 0.0f);
+    EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetFrequency{14'074'200}, SetFrequency{14'074'300}}));
+
+    turn_knob(app, -7.0f);  // leftward: down one step, 2 points owed the other way
+    EXPECT_EQ(app.state.frequency, 14'074'200u);
+    EXPECT_FLOAT_EQ(app.knob_drag, -2.0f);
+}
+
+TEST_F(KnobTest, LeftwardDragAtTheBottomSendsNothing) {
+    RadioApp app(no_ports());
+    attach_link(app);
+    app.set_frequency(30'000);
+    sent();
+    app.vfo_step = 1'000'000;
+    turn_knob(app, -50.0f);
+    EXPECT_EQ(app.state.frequency, 30'000u);
+    EXPECT_TRUE(sent().empty());
+}
+
+class TuningKeysTest : public AppTest {
+protected:
+    TuningKeysTest() {
+        app.emplace(no_ports());
+        attach_link(*app);
+        app->vfo_hovered = true;
+    }
+    std::optional<RadioApp> app;
+};
+
+TEST_F(TuningKeysTest, ArrowsWalkTheStepLadderAndStopAtItsEnds) {
+    struct Case {
+        std::uint64_t step;
+        bool left, right;
+        std::uint64_t expected;
+    };
+    const Case cases[] = {
+        {10, true, false, 100},
+        {10, false, true, 1},
+        {1, false, true, 1},                    // smallest already
+        {1'000'000, true, false, 1'000'000},    // largest already
+        {10, true, true, 1},                    // both in one frame: the right arrow wins
+        {2'500, true, false, 2'500},            // off the ladder: the arrows leave it alone
+        {10'000'000, false, true, 10'000'000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        app->vfo_step = c.step;
+        apply_tuning_keys(*app, {.left = c.left, .right = c.right});
+        EXPECT_EQ(app->vfo_step, c.expected);
+    }
+    EXPECT_TRUE(sent().empty());  // choosing a step tells the radio nothing
+}
+
+TEST_F(TuningKeysTest, UpDownAndWheelTuneByTheStep) {
+    app->vfo_step = 1'000;
+    apply_tuning_keys(*app, {.up = true});
+    apply_tuning_keys(*app, {.wheel = 3.0f});  // one step per frame, however far the wheel turned
+    apply_tuning_keys(*app, {.down = true});
+    apply_tuning_keys(*app, {.wheel = -0.5f});
+    EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetFrequency{14'075'000}, SetFrequency{14'076'000},
+                                                SetFrequency{14'075'000}, SetFrequency{14'074'000}}));
+    // Left then Up in one frame tunes by the new step.
+    apply_tuning_keys(*app, {.left = true, .up = true});
+    EXPECT_EQ(app->state.frequency, 14'084'000u);
+}
+
+TEST_F(TuningKeysTest, AtTheLimitsNothingIsSent) {
+    app->vfo_step = 1'000'000;
+    app->set_frequency(30'000);
+    sent();
+    apply_tuning_keys(*app, {.wheel = -1.0f, .down = true});
+    EXPECT_EQ(app->state.frequency, 30'000u);
+    EXPECT_TRUE(sent().empty());
+
+    app->set_frequency(74'800'000);
+    sent();
+    apply_tuning_keys(*app, {.wheel = 1.0f, .up = true});
+    EXPECT_EQ(app->state.frequency, 74'800'000u);
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(TuningKeysTest, CustomStepOfTenMegahertz) {
+    app->vfo_step = 10'000'000;
+    apply_tuning_keys(*app, {.up = true});
+    EXPECT_EQ(app->state.frequency, 24'074'000u);
+}
+
+TEST_F(TuningKeysTest, OnlyOverTheVfoCardAndArrowsNotWhileTyping) {
+    app->vfo_hovered = false;
+    apply_tuning_keys(*app, {.wheel = 1.0f, .up = true});
+    EXPECT_TRUE(sent().empty());
+
+    app->vfo_hovered = true;
+    apply_tuning_keys(*app, {.wheel = 1.0f, .left = true, .up = true, .keyboard_focused = true});
+    EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetFrequency{14'074'010}}));  // the wheel still tunes
+    EXPECT_EQ(app->vfo_step, 10u);
+}
