@@ -1,6 +1,7 @@
 #include "gui/operator_keys.hpp"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "app/operator_actions.hpp"
 #include "app/radio_app.hpp"
@@ -17,11 +18,17 @@ bool pointer_in_window() {
            io.MousePos.x < io.DisplaySize.x && io.MousePos.y < io.DisplaySize.y;
 }
 
+// A text field being edited holds the keyboard.
+bool typing_in_a_field() {
+    const ImGuiID active = ImGui::GetActiveID();
+    return active != 0 && ImGui::GetInputTextState(active) != nullptr;
+}
+
 }  // namespace
 
 void handle_operator_keys(RadioApp& app) {
     // A text field keeps its own keys: typing a space in a memory name never keys the radio.
-    const bool typing = ImGui::GetIO().WantTextInput;
+    const bool typing = typing_in_a_field();
     if (!typing && pointer_in_window())
         apply_space_bar(app, pressed(ImGuiKey_Space), ImGui::IsKeyReleased(ImGui::GetKeyIndex(ImGuiKey_Space)));
 

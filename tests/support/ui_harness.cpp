@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr float kSearchStep = 5.0f;
+constexpr float kSearchStep = 8.0f;  // smaller than any widget the operator can click
 
 // One atlas per test process: building it costs tens of milliseconds.
 ImFontAtlas& shared_atlas() {

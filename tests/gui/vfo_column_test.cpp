@@ -1,0 +1,199 @@
+// The VFO column driven like an operator: digits, knob, wheel, arrows, space bar and buttons.
+#include "gui_fixture.hpp"
+
+#include <imgui_internal.h>
+
+#include "gui/panels/floating_windows.hpp"
+#include "gui/widgets/frequency_readout.hpp"
+#include "gui/widgets/tuning_knob.hpp"
+
+namespace {
+
+const ImU32 kStepYellow = IM_COL32(255, 235, 59, 255);
+const ImU32 kStepDim = IM_COL32(30, 45, 35, 255);
+// A point of the third column, well away from the VFO card.
+const ImVec2 kElsewhere(1000.0f, 500.0f);
+
+}  // namespace
+
+class VfoColumnTest : public GuiTest {
+protected:
+    VfoColumnTest() {
+        auto [tx, rx] = make_channel<LinkCommand>();
+        app->command_tx = std::move(tx);
+        app->connected = true;
+        commands.emplace(std::move(rx));
+        app->last_local_change -= std::chrono::seconds(5);
+    }
+
+    std::vector<LinkCommand> sent() {
+        std::vector<LinkCommand> all;
+        while (auto command = commands->try_receive()) all.push_back(std::move(*command));
+        return all;
+    }
+
+    ImVec2 knob() {
+        const auto at = ui->locate(kCentral, kTuningKnobId);
+        EXPECT_TRUE(at);
+        return at.value_or(ImVec2());
+    }
+
+    bool central_has_colour(ImU32 colour) const {
+        for (const ImDrawVert& v : ui->find_window(kCentral)->DrawList->VtxBuffer)
+            if (v.col == colour) return true;
+        return false;
+    }
+
+    std::optional<Receiver<LinkCommand>> commands;
+};
+
+TEST_F(VfoColumnTest, ClickingADigitChoosesItsStepAndNothingElse) {
+    const auto stamp = app->last_local_change;
+    ASSERT_TRUE(ui->click(kCentral, readout_digit_id(0)));
+    EXPECT_EQ(app->vfo_step, 10'000'000u);
+    ASSERT_TRUE(ui->click(kCentral, readout_digit_id(4)));
+    EXPECT_EQ(app->vfo_step, 1'000u);
+    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(app->last_local_change, stamp);
+}
+
+TEST_F(VfoColumnTest, StepDigitBlinksWhileThePointerRestsOnTheColumn) {
+    ui->move_to(knob());
+    bool dim = false, yellow = false;
+    for (int i = 0; i < 30; ++i) {  // half a second of frames: two dim and two bright quarters
+        ui->frame();
+        dim |= central_has_colour(kStepDim);
+        yellow |= central_has_colour(kStepYellow);
+    }
+    EXPECT_TRUE(dim && yellow);
+
+    ui->move_to(kElsewhere);
+    for (int i = 0; i < 30; ++i) {
+        ui->frame();
+        EXPECT_FALSE(central_has_colour(kStepDim));
+    }
+}
+
+TEST_F(VfoColumnTest, KnobTunesEveryFivePointsAndCarriesTheRest) {
+    app->vfo_step = 100;
+    const ImVec2 at = knob();
+    ui->drag(at, ImVec2(at.x + 12.0f, at.y));
+    EXPECT_EQ(app->state.frequency, 14'074'200u);
+    EXPECT_FLOAT_EQ(app->knob_drag, 2.0f);
+    ui->drag(at, ImVec2(at.x, at.y - 3.0f));  // upwards turns clockwise too
+    EXPECT_EQ(app->state.frequency, 14'074'300u);
+    EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetFrequency{14'074'100}, SetFrequency{14'074'200},
+                                                SetFrequency{14'074'300}}));
+
+    const float angle = app->knob_angle;
+    ui->drag(at, ImVec2(at.x + 20.0f, at.y + 20.0f));  // right and down alike: no turn at all
+    EXPECT_EQ(app->state.frequency, 14'074'300u);
+    EXPECT_FLOAT_EQ(app->knob_angle, angle);
+}
+
+TEST_F(VfoColumnTest, WheelAndArrowsTuneOnlyOverTheColumn) {
+    ui->move_to(kElsewhere);
+    ui->wheel(1.0f);
+    ui->tap_key(ImGuiKey_UpArrow);
+    ui->tap_key(ImGuiKey_LeftArrow);
+    EXPECT_EQ(app->state.frequency, 14'074'000u);
+    EXPECT_EQ(app->vfo_step, 10u);
+
+    ui->move_to(knob());
+    EXPECT_TRUE(app->vfo_hovered);
+    ui->wheel(1.0f);
+    ui->tap_key(ImGuiKey_LeftArrow);  // 100 Hz
+    ui->tap_key(ImGuiKey_DownArrow);
+    EXPECT_EQ(app->vfo_step, 100u);
+    EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetFrequency{14'074'010}, SetFrequency{14'073'910}}));
+}
+
+TEST_F(VfoColumnTest, HoveringAsksForTheBlinkRepaint) {
+    ui->move_to(knob());
+    EXPECT_EQ(ui->frame().repaint_after, std::chrono::milliseconds(150));
+    ui->move_to(kElsewhere);
+    EXPECT_FALSE(ui->frame().repaint_after);
+}
+
+TEST_F(VfoColumnTest, SpaceBarHeldKeysTheRadioUntilReleased) {
+    ui->move_to(kElsewhere);
+    ui->key_down(ImGuiKey_Space);
+    ui->frames(30);  // the keyboard repeats meanwhile
+    EXPECT_TRUE(app->state.transmitting);
+    ui->key_up(ImGuiKey_Space);
+    EXPECT_FALSE(app->state.transmitting);
+    EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetPtt{true}, SetPtt{false}}));
+}
+
+TEST_F(VfoColumnTest, SpaceBarLatchTogglesOnEveryPressAndRepeat) {
+    app->tx_lock = true;
+    ui->move_to(kElsewhere);
+    ui->tap_key(ImGuiKey_Space);
+    EXPECT_TRUE(app->state.transmitting);
+    ui->tap_key(ImGuiKey_Space);
+    EXPECT_FALSE(app->state.transmitting);
+    EXPECT_EQ(sent().size(), 2u);
+
+    ui->key_down(ImGuiKey_Space);
+    ui->frames(30);  // held past the repeat delay: toggles again at the repeat rate
+    ui->key_up(ImGuiKey_Space);
+    const auto toggles = sent();
+    EXPECT_GT(toggles.size(), 2u);
+    for (std::size_t i = 0; i < toggles.size(); ++i) EXPECT_EQ(toggles[i], LinkCommand(SetPtt{i % 2 == 0}));
+}
+
+TEST_F(VfoColumnTest, SpaceBarNeverKeysWhileTypingOrWithThePointerOutside) {
+    ui->move_to(ImVec2(-50.0f, 300.0f));  // beside the window
+    ui->tap_key(ImGuiKey_Space);
+    EXPECT_FALSE(app->state.transmitting);
+    EXPECT_TRUE(sent().empty()) << "outside";
+
+    app->show_comm_window = true;
+    ui->frames(2);
+    app->connected = false;  // the port field only takes input while offline
+    ASSERT_TRUE(ui->click(kCommWindowTitle, "##port_manual"));
+    ui->tap_key(ImGuiKey_Space);
+    EXPECT_FALSE(app->state.transmitting);
+}
+
+TEST_F(VfoColumnTest, VfoBoxesAndVfoRow) {
+    RadioState& s = app->state;
+    s.frequency_a = s.frequency = 7'100'000;
+    s.mode_a = s.mode = mode_code::lsb;
+    s.frequency_b = 14'200'000;
+    s.mode_b = mode_code::usb;
+
+    ASSERT_TRUE(ui->click(kCentral, "A / B"));
+    EXPECT_EQ(s.active_vfo, 1);
+    EXPECT_EQ(s.frequency, 14'200'000u);
+    EXPECT_EQ(s.mode, mode_code::usb);
+    ASSERT_TRUE(ui->click(kCentral, "A / B"));
+    EXPECT_EQ(s.active_vfo, 0);
+
+    ASSERT_TRUE(ui->click(kCentral, "Activer##vfo_B"));
+    EXPECT_EQ(s.frequency, 14'200'000u);
+    EXPECT_FALSE(ui->locate(kCentral, "Activer##vfo_B"));  // the active box shows "actif" instead
+    ASSERT_TRUE(ui->click(kCentral, "A = B"));
+    EXPECT_EQ(s.frequency_a, 14'200'000u);
+    EXPECT_EQ(s.mode_a, mode_code::usb);
+    EXPECT_EQ(s.active_vfo, 1);
+
+    ASSERT_TRUE(ui->click(kCentral, "SPLIT"));
+    EXPECT_TRUE(s.split_active);
+    EXPECT_EQ(sent(), (std::vector<LinkCommand>{SwapVfo{}, SwapVfo{}, SelectVfo{true}, EqualizeVfo{}, SetSplit{true}}));
+}
+
+TEST_F(VfoColumnTest, ModeButtonsAndTheTransmitRow) {
+    app->state.filter = app->state.filter_a = 2;
+    ASSERT_TRUE(ui->click(kCentral, "CW"));
+    ASSERT_TRUE(ui->click(kCentral, "DATA (D)"));
+    EXPECT_EQ(app->state.mode, mode_code::cw);
+    EXPECT_TRUE(app->state.is_data_mode_a);
+
+    ASSERT_TRUE(ui->click(kCentral, "RX ACTIF###ptt"));
+    EXPECT_TRUE(app->state.transmitting);
+    ASSERT_TRUE(ui->click(kCentral, "LOCK\nOFF###lock"));
+    EXPECT_TRUE(app->tx_lock);
+    EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetMode{mode_code::cw, 2}, SetDataMode{false}, SetDataMode{true},
+                                                SetPtt{true}}));
+}
