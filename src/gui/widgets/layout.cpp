@@ -30,7 +30,3 @@ void horizontal_rule(float spacing) {
     ImGui::GetWindowDrawList()->AddLine(ImVec2(min.x, y), ImVec2(min.x + width, y),
                                         ImGui::GetColorU32(ImGuiCol_Separator));
 }
-
-void add_space(float points) { ImGui::SetCursorPosY(ImGui::GetCursorPosY() + points); }
-
-float available_width() { return ImGui::GetContentRegionAvail().x; }

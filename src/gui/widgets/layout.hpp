@@ -25,10 +25,3 @@ void vertical_space(float points);
 // A horizontal line across the room left, in the middle of `spacing` points of height. Dear
 // ImGui's own separator runs to the window's edge, across the other columns.
 void horizontal_rule(float spacing);
-
-// Extra room before the next item, on top of the item spacing that separates any two items.
-void add_space(float points);
-
-// The width the container offers its items: inside a card or a column, the room left up to its
-// right edge.
-float available_width();

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "gui/fonts/display_text.hpp"
-#include "gui/widgets/panel_fonts.hpp"
+#include "gui/widgets/caption_line.hpp"
+#include "gui/widgets/layout.hpp"
 
 int level_percent(std::uint8_t value) {
     return static_cast<int>(std::round(static_cast<float>(value) / 255.0f * 100.0f));
@@ -17,20 +17,10 @@ std::uint8_t level_at(float x, float left, float width) {
 }
 
 bool level_slider(const char* caption, std::uint8_t& value, ImU32 colour) {
-    ImFont* font = panel_fonts().button;
     ImDrawList* draw = ImGui::GetWindowDrawList();
-
-    // Header: caption on the left, percentage flush right.
     const float width = ImGui::GetContentRegionAvail().x;
-    const ImVec2 header = ImGui::GetCursorScreenPos();
-    const std::string shown = to_display(caption);
-    const std::string percent = std::to_string(level_percent(value)) + " %";
-    const float percent_width = font->CalcTextSizeA(font->FontSize, FLT_MAX, 0.0f, percent.c_str()).x;
-    draw->AddText(font, font->FontSize, header, IM_COL32(220, 220, 220, 255), shown.c_str());
-    draw->AddText(font, font->FontSize, ImVec2(header.x + width - percent_width, header.y), colour,
-                  percent.c_str());
-    ImGui::Dummy(ImVec2(width, font->FontSize));
-    ImGui::Dummy(ImVec2(0.0f, 2.0f));
+    caption_line(caption, std::to_string(level_percent(value)) + " %", colour, width);
+    vertical_space(2.0f);
 
     // Track: a click jumps to the pointer, a drag follows it.
     ImGui::InvisibleButton(caption, ImVec2(width, 14.0f));

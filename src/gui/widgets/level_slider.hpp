@@ -1,5 +1,6 @@
 #pragma once
-// A horizontal level slider on the radio's 0-255 scale, shown as a percentage.
+// A horizontal level slider on the radio's 0-255 scale, shown as a percentage, as wide as the
+// room left.
 #include <imgui.h>
 
 #include <cstdint>

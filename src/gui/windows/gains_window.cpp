@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include "app/radio_app.hpp"
+#include "gui/widgets/layout.hpp"
 #include "gui/widgets/level_slider.hpp"
 #include "gui/widgets/text.hpp"
 
@@ -41,9 +42,8 @@ bool draw_gains_content(RadioApp& app) {
             app.mark_local_change();
             app.send_if_connected(row.command(value));
         }
-        ImGui::Dummy(ImVec2(0.0f, i + 1 < count ? 8.0f : 12.0f));
+        vertical_space(i + 1 < count ? 8.0f : 12.0f);
     }
-    const float button_width = ImGui::CalcTextSize("Fermer").x + 2.0f * ImGui::GetStyle().FramePadding.x;
-    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + (ImGui::GetContentRegionAvail().x - button_width) * 0.5f);
+    centre_next_item(ImGui::CalcTextSize("Fermer").x + 2.0f * ImGui::GetStyle().FramePadding.x);
     return text_button("Fermer");
 }
