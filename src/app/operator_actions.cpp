@@ -21,6 +21,18 @@ void tune_to(RadioApp& app, std::uint64_t hz, std::uint8_t mode) {
     app.refresh_lookups();
 }
 
+void recall_memory(RadioApp& app, const MemoryRecord& memory) {
+    RadioState& s = app.state;
+    s.frequency = s.active_frequency() = memory.frequency;
+    s.set_current_mode(memory.mode, memory.filter, memory.is_data);
+    s.preamp = memory.preamp;
+    app.mark_local_change();
+    app.send_if_connected(SetFrequency{memory.frequency});
+    send_mode(app);
+    app.send_if_connected(SetPreamp{memory.preamp});
+    app.refresh_lookups();
+}
+
 void select_mode(RadioApp& app, std::uint8_t mode) {
     RadioState& s = app.state;
     app.mark_local_change();

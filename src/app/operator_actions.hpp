@@ -5,10 +5,14 @@
 #include <cstdint>
 
 class RadioApp;
+struct MemoryRecord;
 
 // Frequency and mode together (band buttons, station list). Mode and data mode are sent even when
 // the frequency was already current.
 void tune_to(RadioApp& app, std::uint64_t hz, std::uint8_t mode);
+
+// Puts a stored memory on the air as it is, unclamped, even when it equals the current state.
+void recall_memory(RadioApp& app, const MemoryRecord& memory);
 
 void select_mode(RadioApp& app, std::uint8_t mode);
 void toggle_data_mode(RadioApp& app);

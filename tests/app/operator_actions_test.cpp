@@ -173,3 +173,26 @@ TEST_F(OperatorActionsTest, SpaceBarHoldsOrLatches) {
         }
     }
 }
+
+TEST_F(OperatorActionsTest, RecallPutsTheMemoryOnTheAirUnclampedEvenWhenAlreadyThere) {
+    app->state.active_vfo = 1;
+    MemoryRecord memory;
+    memory.frequency = 80'000'000;  // above what tuning reaches: a recall applies it as stored
+    memory.mode = mode_code::cw;
+    memory.is_data = true;
+    memory.filter = 3;
+    memory.preamp = 2;
+    const int lookups = counter.lookups;
+    for (int time = 0; time < 2; ++time) {
+        recall_memory(*app, memory);
+        EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetFrequency{80'000'000}, SetMode{mode_code::cw, 3},
+                                                    SetDataMode{true}, SetPreamp{2}}));
+    }
+    const RadioState& s = app->state;
+    EXPECT_EQ(s.frequency, 80'000'000u);
+    EXPECT_EQ(s.frequency_b, 80'000'000u);
+    EXPECT_EQ(s.frequency_a, 14'074'000u);
+    EXPECT_TRUE(s.mode_b == mode_code::cw && s.filter_b == 3 && s.is_data_mode_b && s.preamp == 2);
+    EXPECT_EQ(counter.lookups, lookups + 2);
+    EXPECT_TRUE(guard_stamped());
+}
