@@ -4,6 +4,7 @@
 
 #include "app/info_text.hpp"
 #include "app/settings_codec.hpp"
+#include "app/station_lists.hpp"
 
 RadioApp::RadioApp(AppServices services) : services_(std::move(services)) {
     if (auto ports = services_.list_ports()) available_ports = std::move(*ports);
@@ -30,6 +31,10 @@ void RadioApp::set_frequency(std::int64_t hz) {
 void RadioApp::refresh_lookups() {
     search_results = services_.search_stations(search_text, state.frequency);
     probable_stations = services_.stations_near(state.frequency);
+}
+
+void RadioApp::search_station_on_web(std::string_view name, std::uint64_t hz) const {
+    services_.open_url(station_search_url(StationDb::search_host(), name, hz));
 }
 
 void RadioApp::send_if_connected(LinkCommand command) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/radio_state.hpp"
+#include "common/url_opener.hpp"
 #include "comm/link_connection.hpp"
 #include "database/station_db.hpp"
 
@@ -27,6 +28,7 @@ struct AppServices {
     std::function<std::vector<EibiStation>(std::string_view, std::uint64_t)> search_stations =
         StationDb::search_stations;
     RepaintRequest repaint = [] {};
+    std::function<void(const std::string&)> open_url = open_in_browser;
 };
 
 class RadioApp {
@@ -95,6 +97,9 @@ public:
     void mark_local_change() { last_local_change = Clock::now(); }
     // Sends a command when a link is up; otherwise the change stays local.
     void send_if_connected(LinkCommand command);
+
+    // Opens a web search for a station ("{name} {kHz} kHz") in the browser.
+    void search_station_on_web(std::string_view name, std::uint64_t hz) const;
 
     // ---- Connection ----------------------------------------------------------------------------
     void connect();

@@ -1,0 +1,3 @@
+#pragma once
+// A small turning arc that says "working": it moves whenever a frame is drawn.
+void spinner(float size);
