@@ -1,10 +1,13 @@
 #include "comm/link_worker.hpp"
 
+#include <algorithm>
+#include <bitset>
 #include <iterator>
 #include <thread>
 
 #include "comm/civ_commands.hpp"
 #include "comm/civ_decoder.hpp"
+#include "comm/command_coalescing.hpp"
 
 LinkWorker::LinkWorker(std::unique_ptr<SerialPort> port, Receiver<LinkCommand> commands,
                        Sender<LinkEvent> events, StopFlag stop_flag, RepaintRequest repaint)
@@ -18,13 +21,9 @@ LinkWorker::LinkWorker(std::unique_ptr<SerialPort> port, Receiver<LinkCommand> c
 }
 
 void LinkWorker::run() {
-    for (;;) {
-        if (stop_flag_->load()) {
-            // Commands sent just before the stop (a SetPtt off above all) still reach the radio.
-            execute_queued_commands();
-            return;
-        }
-        execute_queued_commands();
+    while (!stop_requested()) {
+        write_queued_commands();
+        if (stop_requested()) break;
 
         const auto now = Clock::now();
         if (now - last_frame_ >= kSilenceLimit) {
@@ -43,18 +42,50 @@ void LinkWorker::run() {
 
         std::this_thread::sleep_for(kRoundPause);
     }
+    // Commands sent just before the stop still reach the radio, receive first.
+    write_closing_commands();
 }
 
-// Until the queue is empty or a Disconnect is taken; the stop flag is not looked at in between.
-void LinkWorker::execute_queued_commands() {
-    while (auto command = commands_.try_receive()) {
-        if (std::holds_alternative<Disconnect>(*command)) return;
-        if (const auto frame = civ::build_command_frame(*command, flags_.remembered_filter)) {
-            (void)port_->write_all(*frame);  // a dead line shows up in reads and the watchdog
-        }
-        civ::apply_command_to_flags(*command, flags_);
-        std::this_thread::sleep_for(kCommandPause);
+// Adds what the user interface queued since, up to a Disconnect, and drops what it overwrites.
+void LinkWorker::take_queued_commands() {
+    while (pending_.empty() || !std::holds_alternative<Disconnect>(pending_.back())) {
+        auto command = commands_.try_receive();
+        if (!command) break;
+        pending_.push_back(std::move(*command));
     }
+    pending_ = civ::coalesce_commands(pending_);
+}
+
+// Until the queue is empty or a Disconnect is taken, commands arriving meanwhile included. A kind
+// already written in this drain waits for the next round: a slider dragged at the frame rate
+// queues a value faster than they can be written, and polls and reads must go on meanwhile. When
+// the stop flag rises the drain gives way at once, so that receive is written first.
+void LinkWorker::write_queued_commands() {
+    std::bitset<std::variant_size_v<LinkCommand>> written;
+    for (take_queued_commands(); !pending_.empty() && !stop_requested(); take_queued_commands()) {
+        const LinkCommand next = pending_.front();
+        if (written.test(next.index())) return;
+        pending_.erase(pending_.begin());
+        if (std::holds_alternative<Disconnect>(next)) return;
+        written.set(next.index());
+        execute(next);
+    }
+}
+
+void LinkWorker::write_closing_commands() {
+    take_queued_commands();
+    const auto disconnect = std::find_if(pending_.begin(), pending_.end(),
+                                         [](const LinkCommand& c) { return std::holds_alternative<Disconnect>(c); });
+    const std::vector<LinkCommand> queued(pending_.begin(), disconnect);
+    for (const LinkCommand& command : civ::closing_commands(queued, flags_.transmitting)) execute(command);
+}
+
+void LinkWorker::execute(const LinkCommand& command) {
+    if (const auto frame = civ::build_command_frame(command, flags_.remembered_filter)) {
+        (void)port_->write_all(*frame);  // a dead line shows up in reads and the watchdog
+    }
+    civ::apply_command_to_flags(command, flags_);
+    std::this_thread::sleep_for(kCommandPause);
 }
 
 void LinkWorker::write_due_polls(Clock::time_point now) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "common/channel.hpp"
 #include "common/repaint.hpp"
@@ -32,7 +33,11 @@ public:
     void run();
 
 private:
-    void execute_queued_commands();
+    bool stop_requested() const { return stop_flag_->load(); }
+    void take_queued_commands();
+    void write_queued_commands();
+    void write_closing_commands();
+    void execute(const LinkCommand& command);
     void write_due_polls(Clock::time_point now);
     void write_poll(std::span<const std::uint8_t> frame);
     void decode_pending();
@@ -44,6 +49,8 @@ private:
     StopFlag stop_flag_;
     RepaintRequest repaint_;
 
+    // Taken from the channel and not written yet; a Disconnect, when taken, is the last.
+    std::vector<LinkCommand> pending_;
     std::array<std::uint8_t, 1024> read_buffer_{};
     civ::FrameAssembler assembler_;
     LinkFlags flags_;

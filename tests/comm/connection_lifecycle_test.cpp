@@ -114,6 +114,7 @@ TEST_F(ConnectionTest, ExitWaitsUntilTheReceiveCommandIsWrittenAndThePortClosed)
     ASSERT_TRUE(wait_until([&] { return radio.received_frames().size() > kBurstLength; }, 3s));
     app.state.transmitting = true;
     app.send_if_connected(SetPtt{true});
+    ASSERT_TRUE(wait_until([&] { return contains_after(received_bytes(radio), kPttOn, "FE FE 94 E0 15 11 FD"); }, 3s));
 
     app.on_exit();
     // The worker has ended by the time the exit hook returns: the port is free at once.

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
+#include <thread>
 
 #include "comm/serial_port.hpp"
 #include "support/event_text.hpp"
@@ -28,6 +30,7 @@ const std::vector<std::string> kSlowPolls = {
 };
 const std::vector<std::string> kTransmitMeterPolls = {
     "FE FE 94 E0 15 11 FD", "FE FE 94 E0 15 12 FD", "FE FE 94 E0 15 13 FD", "FE FE 94 E0 15 14 FD"};
+const std::string kAfGainPoll = "FE FE 94 E0 14 01 FD";
 const std::string kPttOn = "FE FE 94 E0 1C 00 01 FD";
 const std::string kPttOff = "FE FE 94 E0 1C 00 00 FD";
 
@@ -50,6 +53,13 @@ std::vector<LoggedFrame> equal_to(const std::vector<LoggedFrame>& frames, const 
     for (const auto& frame : frames)
         if (frame.bytes == bytes) kept.push_back(frame);
     return kept;
+}
+
+// A level as its four BCD digits on the line: 128 -> "01 28".
+std::string level_bcd(unsigned level) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%02u %02u", level / 100, level % 100);
+    return digits;
 }
 
 // Average time between consecutive frames, in milliseconds.
@@ -301,6 +311,42 @@ TEST_F(LinkWorkerTest, StopFlagEndsTheWorkerQuietlyAfterWritingTheQueuedPttOff) 
     }, 1s));
     for (const auto& seen : probe.seen()) EXPECT_FALSE(is<LinkLost>(seen.event));
     EXPECT_TRUE(open_serial_port(radio->port(), 115200, 10ms).ok());
+}
+
+TEST_F(LinkWorkerTest, SliderDraggedForFourSecondsKeepsTheLinkAndLeavesTheLastValue) {
+    start_link();
+    ASSERT_TRUE(probe.wait_for(is<TxRead>, 2s));
+
+    // One new AF value in every frame at 60 frames/s, as a slider follows the pointer.
+    const auto frame_period = std::chrono::microseconds(16'667);
+    const auto drag_start = Clock::now();
+    std::uint8_t value = 0;
+    for (int frame = 0; Clock::now() - drag_start < 4s; ++frame) {
+        value = static_cast<std::uint8_t>(frame * 3 % 256);
+        probe.send(SetAfGain{value});
+        std::this_thread::sleep_until(drag_start + (frame + 1) * frame_period);
+    }
+    const auto drag_end = Clock::now();
+    const auto last_value = [&](const LinkEvent& e) { return is<AfGainRead>(e) && std::get<AfGainRead>(e).level == value; };
+    const auto reported = probe.wait_for(last_value, 4s);  // the slow cycle re-reads AF every 2.55 s
+    for (const auto& seen : probe.seen()) ASSERT_FALSE(is<LinkLost>(seen.event)) << event_text(seen.event);
+    ASSERT_TRUE(reported);
+    EXPECT_GT(reported->at, drag_end);
+
+    // The radio was polled all along, and the last AF value it was given is the last one sent.
+    const auto frames = radio->received_frames();
+    auto previous_poll = drag_start;
+    for (const auto& poll : equal_to(frames, kSMeterPoll)) {
+        if (poll.at < drag_start || poll.at > drag_end) continue;
+        EXPECT_LT(poll.at - previous_poll, 500ms);
+        previous_poll = poll.at;
+    }
+    EXPECT_LT(drag_end - previous_poll, 500ms);
+    const auto last_af = std::find_if(frames.rbegin(), frames.rend(), [](const LoggedFrame& f) {
+        return f.bytes.rfind("FE FE 94 E0 14 01 ", 0) == 0 && f.bytes.size() > kAfGainPoll.size();
+    });
+    ASSERT_NE(last_af, frames.rend());
+    EXPECT_EQ(last_af->bytes, "FE FE 94 E0 14 01 " + level_bcd(value) + " FD");
 }
 
 TEST_F(LinkWorkerTest, EveryDeliveredEventRequestsOneRepaint) {
