@@ -44,11 +44,15 @@ void RadioApp::connect() {
     auto started = start_link(port_name, baud_rate, std::move(commands_rx), std::move(events_tx),
                               stop_flag, services_.repaint);
     if (!started) {
+        // Shown in the window too: the operator rarely has the standard error stream in view.
         std::cerr << started.error() << '\n';
+        status_text = started.error();
         return;
     }
     link_ = std::move(started).value();
     connected = true;
+    // Replaces whatever an earlier connection left, a lost-link reason above all.
+    status_text = "Connecté à " + port_name + " @ " + std::to_string(baud_rate) + " bauds";
     show_comm_window = false;
     for (auto& command : connect_burst(state)) command_tx->send(std::move(command));
 }

@@ -33,7 +33,6 @@ inline constexpr std::uint8_t s_meter[] = {0xFE, 0xFE, 0x94, 0xE0, 0x15, 0x02, 0
 inline constexpr std::uint8_t transmit_state[] = {0xFE, 0xFE, 0x94, 0xE0, 0x1C, 0x00, 0xFD};
 inline constexpr std::uint8_t frequency[] = {0xFE, 0xFE, 0x94, 0xE0, 0x03, 0xFD};
 inline constexpr std::uint8_t mode[] = {0xFE, 0xFE, 0x94, 0xE0, 0x04, 0xFD};
-inline constexpr std::uint8_t vfo[] = {0xFE, 0xFE, 0x94, 0xE0, 0x07, 0xFD};
 inline constexpr std::uint8_t split[] = {0xFE, 0xFE, 0x94, 0xE0, 0x0F, 0xFD};
 inline constexpr std::uint8_t af_gain[] = {0xFE, 0xFE, 0x94, 0xE0, 0x14, 0x01, 0xFD};
 inline constexpr std::uint8_t rf_gain[] = {0xFE, 0xFE, 0x94, 0xE0, 0x14, 0x02, 0xFD};
@@ -57,17 +56,18 @@ inline constexpr std::uint8_t comp_meter[] = {0xFE, 0xFE, 0x94, 0xE0, 0x15, 0x14
 inline constexpr PollFrame kSMeterPoll{poll_bytes::s_meter};
 inline constexpr PollFrame kTransmitStatePoll{poll_bytes::transmit_state};
 
-// Settings re-read one per slow step while receiving, in this order.
+// Settings re-read one per slow step while receiving, in this order. The selected VFO is not
+// among them: a bare 07 is no read on an Icom radio but "select VFO mode", which would pull a
+// radio out of memory mode at every cycle (and it only answers FB).
 inline constexpr PollFrame kSlowPollCycle[] = {
     PollFrame{poll_bytes::frequency},     PollFrame{poll_bytes::mode},
-    PollFrame{poll_bytes::vfo},           PollFrame{poll_bytes::split},
-    PollFrame{poll_bytes::af_gain},       PollFrame{poll_bytes::rf_gain},
-    PollFrame{poll_bytes::squelch},       PollFrame{poll_bytes::rf_power},
-    PollFrame{poll_bytes::mic_gain},      PollFrame{poll_bytes::comp_level},
-    PollFrame{poll_bytes::monitor_level}, PollFrame{poll_bytes::preamp},
-    PollFrame{poll_bytes::attenuator},    PollFrame{poll_bytes::agc},
-    PollFrame{poll_bytes::tuner},         PollFrame{poll_bytes::usb_rx_level},
-    PollFrame{poll_bytes::usb_tx_level},
+    PollFrame{poll_bytes::split},         PollFrame{poll_bytes::af_gain},
+    PollFrame{poll_bytes::rf_gain},       PollFrame{poll_bytes::squelch},
+    PollFrame{poll_bytes::rf_power},      PollFrame{poll_bytes::mic_gain},
+    PollFrame{poll_bytes::comp_level},    PollFrame{poll_bytes::monitor_level},
+    PollFrame{poll_bytes::preamp},        PollFrame{poll_bytes::attenuator},
+    PollFrame{poll_bytes::agc},           PollFrame{poll_bytes::tuner},
+    PollFrame{poll_bytes::usb_rx_level},  PollFrame{poll_bytes::usb_tx_level},
 };
 
 // Meters read one per fast step while transmitting, in this order.

@@ -1,6 +1,8 @@
 // Restoring the 31 settings from their stored texts, and writing them back.
 #include "app_fixture.hpp"
 
+#include <set>
+
 #include "app/settings_codec.hpp"
 
 namespace {
@@ -113,6 +115,36 @@ TEST_F(SettingsCodecTest, SnapshotReadsBackToTheSameFields) {
     EXPECT_EQ(second.port_name, "/dev/ttyUSB0");
     EXPECT_EQ(second.baud_rate, 19200u);
     EXPECT_TRUE(second.tx_lock);
+}
+
+TEST_F(SettingsCodecTest, EveryFieldKeepsItsOwnValueThroughTheRoundTrip) {
+    // No value is a default and no two are alike, so a field written from or read into another
+    // one shows. The codec keeps any number, so even the small codes can all differ. The on/off
+    // fields alternate in key order; a second pass flips them all.
+    const SettingsPairs stored = {
+        {"port_name", "/dev/ttyUSB3"},  {"baud_rate", "19200"},       {"frequency", "3650000"},
+        {"mode", "CW"},                 {"filter", "4"},              {"is_data_mode", "1"},
+        {"vfo_step", "1000"},           {"af_gain", "11"},            {"rf_gain", "22"},
+        {"squelch", "33"},              {"mic_gain", "44"},           {"rf_power", "55"},
+        {"comp_level", "66"},           {"monitor_level", "77"},      {"preamp", "2"},
+        {"attenuator", "0"},            {"agc", "3"},                 {"tuner", "1"},
+        {"tx_lock", "0"},               {"usb_rx_level", "88"},       {"usb_tx_level", "99"},
+        {"active_vfo", "1"},            {"split_active", "1"},        {"frequency_a", "7100000"},
+        {"frequency_b", "14230000"},    {"mode_a", "LSB"},            {"mode_b", "FM"},
+        {"filter_a", "5"},              {"filter_b", "6"},            {"is_data_mode_a", "0"},
+        {"is_data_mode_b", "1"},
+    };
+    const std::set<std::string> flags = {"is_data_mode", "attenuator", "tuner", "tx_lock",
+                                         "split_active", "is_data_mode_a", "is_data_mode_b"};
+    for (const bool flipped : {false, true}) {
+        SettingsPairs expected = stored;
+        for (auto& [key, text] : expected)
+            if (flipped && flags.count(key)) text = text == "1" ? "0" : "1";
+        SCOPED_TRACE(flipped ? "flags flipped" : "flags as listed");
+        RadioApp app(no_ports());
+        apply_settings(app, SettingsMap(expected.begin(), expected.end()), "COM3");
+        EXPECT_EQ(settings_snapshot(app), expected);
+    }
 }
 
 TEST_F(SettingsCodecTest, OtherKeysOfTheTableSurviveTheSnapshot) {

@@ -21,7 +21,7 @@ using Clock = std::chrono::steady_clock;
 const std::string kSMeterPoll = "FE FE 94 E0 15 02 FD";
 const std::string kTransmitStatePoll = "FE FE 94 E0 1C 00 FD";
 const std::vector<std::string> kSlowPolls = {
-    "FE FE 94 E0 03 FD",       "FE FE 94 E0 04 FD",       "FE FE 94 E0 07 FD",
+    "FE FE 94 E0 03 FD",       "FE FE 94 E0 04 FD",
     "FE FE 94 E0 0F FD",       "FE FE 94 E0 14 01 FD",    "FE FE 94 E0 14 02 FD",
     "FE FE 94 E0 14 03 FD",    "FE FE 94 E0 14 0A FD",    "FE FE 94 E0 14 0B FD",
     "FE FE 94 E0 14 0E FD",    "FE FE 94 E0 14 15 FD",    "FE FE 94 E0 16 02 FD",

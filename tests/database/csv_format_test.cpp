@@ -25,6 +25,7 @@ TEST(CsvFormat, SplitsFieldsWithQuoting) {
         {"a;b;c;", {"a", "b", "c", ""}},
         {"\"x;y\";z", {"x;y", "z"}},
         {"\"say \"\"hi\"\"\";2", {"say \"hi\"", "2"}},
+        {"\"a\"\";b\"", {"a\";b"}},  // a doubled quote keeps the quoting open
         {"ab\"c;d\"e;f", {"abc;de", "f"}},  // a quote opens and closes quoting mid-field
         {"\"\"", {""}},
         {"\"unclosed;to the end", {"unclosed;to the end"}},

@@ -72,9 +72,10 @@ Bytes Responder::answer(const FrameView& request) {
     return refused();
 }
 
-// 07: bare read of the selected VFO, 00/01 select, B0 swap, A0 copy the selected VFO to the other.
+// 07: bare "select VFO mode", 00/01 select, B0 swap, A0 copy the selected VFO to the other. Like
+// the IC-7300, a bare 07 reads nothing: it only gets FB (this radio has no memory mode to leave).
 Bytes Responder::answer_vfo(Payload payload) {
-    if (payload.empty()) return reply({Part{0x07, on_off(state_.on_vfo_b)}});
+    if (payload.empty()) return ok();
     if (payload.size() != 1) return refused();
     switch (payload[0]) {
         case 0x00:
