@@ -57,6 +57,14 @@ ImGuiWindow* UiHarness::find_window(const std::string& window) const {
     return ImGui::FindWindowByName(to_display(window).c_str());
 }
 
+std::string UiHarness::child_window(const std::string& parent, const std::string& child_id) const {
+    ImGuiWindow* found = find_window(parent);
+    if (!found) return {};
+    char name[256];
+    ImFormatString(name, sizeof name, "%s/%s_%08X", found->Name, child_id.c_str(), found->GetID(child_id.c_str()));
+    return name;
+}
+
 bool UiHarness::window_visible(const std::string& window) const {
     ImGuiWindow* found = find_window(window);
     return found && found->Active;

@@ -40,6 +40,9 @@ public:
     unsigned id_of(const std::string& window, const std::string& label) const;
     bool window_visible(const std::string& window) const;
     ImGuiWindow* find_window(const std::string& window) const;
+    // The name Dear ImGui gives the child window (a scroll area) `child_id` of window `parent`,
+    // so that its widgets can be found like those of any window.
+    std::string child_window(const std::string& parent, const std::string& child_id) const;
 
     // Mouse and keyboard. Each action runs the frames it needs to be seen by the interface.
     void move_to(ImVec2 position, const std::function<void()>& extra = {});
