@@ -92,8 +92,12 @@ bool apply_link_event(RadioApp& app, const LinkEvent& event, Clock::time_point n
 }
 
 bool run_frame_updates(RadioApp& app) {
+    bool text_taken = false;
     if (app.status_rx) {
-        if (auto text = app.status_rx->try_receive()) app.status_text = std::move(*text);
+        if (auto text = app.status_rx->try_receive()) {
+            app.status_text = std::move(*text);
+            text_taken = true;
+        }
     }
 
     bool frequency_accepted = false;
@@ -111,5 +115,5 @@ bool run_frame_updates(RadioApp& app) {
         app.status_text = std::move(*link_lost_text);
     }
     if (frequency_accepted) app.refresh_lookups();
-    return event_seen;
+    return event_seen || text_taken;
 }

@@ -22,6 +22,6 @@ bool apply_link_event(RadioApp& app, const LinkEvent& event, Clock::time_point n
                       std::optional<std::string>& link_lost_text);
 
 // Takes one download progress text, drains every link event, handles a lost link and refreshes
-// the lookups once when a frequency reading was applied. True when an event was taken (the
-// window should be drawn again at once).
+// the lookups once when a frequency reading was applied. True when an event or a text was taken:
+// the window should be drawn again at once, as the next progress text may be waiting.
 bool run_frame_updates(RadioApp& app);

@@ -11,18 +11,17 @@
 #include <optional>
 #include <string>
 
-#include "app/frame_updates.hpp"
 #include "app/radio_app.hpp"
 #include "gui/fonts/display_text.hpp"
 #include "gui/fonts/font_set.hpp"
+#include "gui/frame_pacer.hpp"
+#include "gui/stop_request.hpp"
 #include "gui/view.hpp"
 #include "gui/widgets/panel_fonts.hpp"
 
 namespace {
 
 constexpr const char* kWindowTitle = "Orvane --Kestrin-- - V14.51.0";
-// After input, a couple more frames let hover and click states settle before blocking again.
-constexpr int kFramesAfterInput = 2;
 
 std::string g_glfw_error;
 std::atomic<bool> g_input_seen{false};
@@ -64,21 +63,11 @@ void set_clipboard(void* window, const char* text) {
     glfwSetClipboardString(static_cast<GLFWwindow*>(window), from_display(text).c_str());
 }
 
-// What the window shows of the application besides its own input: a reading that changes none
-// of it needs no new frame.
-struct ShownState {
-    RadioState state;
-    bool connected;
-    std::string status_text;
-    bool operator==(const ShownState&) const = default;
-};
-ShownState shown_state(const RadioApp& app) { return {app.state, app.connected, app.status_text}; }
-
-void render(GLFWwindow* window, RadioApp& app, FrameRequest& request) {
+FrameRequest render(GLFWwindow* window, RadioApp& app, bool news) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
     ImGui::NewFrame();
-    request = draw_frame(app);
+    const FrameRequest request = draw_updated_frame(app, news);
     ImGui::Render();
     int width = 0, height = 0;
     glfwGetFramebufferSize(window, &width, &height);
@@ -87,40 +76,27 @@ void render(GLFWwindow* window, RadioApp& app, FrameRequest& request) {
     glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     glfwSwapBuffers(window);
+    return request;
 }
 
-void run_loop(GLFWwindow* window, RadioApp& app) {
-    using Clock = std::chrono::steady_clock;
-    int frames_left = kFramesAfterInput;
-    std::optional<Clock::time_point> repaint_at;
-    while (!glfwWindowShouldClose(window)) {
-        if (frames_left > 0) {
-            glfwPollEvents();
-        } else if (repaint_at) {
-            const double wait = std::chrono::duration<double>(*repaint_at - Clock::now()).count();
-            if (wait > 0.0) glfwWaitEventsTimeout(wait);
-            else glfwPollEvents();
-        } else {
-            glfwWaitEvents();
-        }
-        if (glfwWindowShouldClose(window)) break;
+void wait_for_wake_up(std::optional<FramePacer::Clock::time_point> at) {
+    if (!at) {
+        glfwWaitEvents();
+        return;
+    }
+    const double wait = std::chrono::duration<double>(*at - FramePacer::Clock::now()).count();
+    if (wait > 0.0) glfwWaitEventsTimeout(wait);
+    else glfwPollEvents();
+}
 
-        const bool input = g_input_seen.exchange(false);
-        const bool due = repaint_at && Clock::now() >= *repaint_at;
-        if (input) frames_left = kFramesAfterInput + 1;
-        if (!input && !due && frames_left == 0) {
-            // Woken by a background thread: draw only when what it reported shows.
-            const ShownState before = shown_state(app);
-            run_frame_updates(app);
-            if (shown_state(app) == before) continue;
-        }
-
-        FrameRequest request;
-        render(window, app, request);
-        if (frames_left > 0) --frames_left;
-        if (request.repaint_now) frames_left = std::max(frames_left, 1);
-        repaint_at.reset();
-        if (request.repaint_after) repaint_at = Clock::now() + *request.repaint_after;
+void run_loop(GLFWwindow* window, RadioApp& app, const StopRequests& stop_requests) {
+    FramePacer pacer;
+    const auto closing = [&] { return glfwWindowShouldClose(window) || stop_requests.requested(); };
+    while (!closing()) {
+        wait_for_wake_up(pacer.next_wake_up(FramePacer::Clock::now()));
+        if (closing()) break;
+        pacer.wake_up(app, g_input_seen.exchange(false), FramePacer::Clock::now(),
+                      [&](bool news) { return render(window, app, news); });
     }
 }
 
@@ -157,10 +133,12 @@ int run_main_window() {
     io.ClipboardUserData = window;
 
     {
+        // Ctrl-C or a termination request closes the window like the operator does.
+        const StopRequests stop_requests([] { glfwPostEmptyEvent(); });
         AppServices services;
         services.repaint = [] { glfwPostEmptyEvent(); };
         RadioApp app(std::move(services));
-        run_loop(window, app);
+        run_loop(window, app, stop_requests);
         app.on_exit();
     }
 

@@ -11,10 +11,12 @@
 #include "gui/panels/top_bar.hpp"
 #include "gui/style.hpp"
 
-FrameRequest draw_frame(RadioApp& app) {
+FrameRequest draw_frame(RadioApp& app) { return draw_updated_frame(app, run_frame_updates(app)); }
+
+FrameRequest draw_updated_frame(RadioApp& app, bool news) {
     FrameRequest request;
     const UtcTime utc = utc_now();
-    request.repaint_now = run_frame_updates(app);
+    request.repaint_now = news;
 
     apply_style();
     const float top = draw_top_bar(app);

@@ -12,3 +12,6 @@ struct FrameRequest {
 };
 
 FrameRequest draw_frame(RadioApp& app);
+// The same for a frame whose updates were taken already, by the window loop deciding whether a
+// wake-up needs a frame at all; `news` is what taking them returned (something was taken).
+FrameRequest draw_updated_frame(RadioApp& app, bool news);

@@ -55,9 +55,16 @@ Window find_titled(Display* display, Window root) {
 
 }  // namespace
 
-ProgramWindow::ProgramWindow(std::optional<std::string> display) {
+ProgramWindow::ProgramWindow(std::optional<std::string> display, const SettingsPairs& settings) {
     std::string pattern = (std::filesystem::temp_directory_path() / "kestrin-window-XXXXXX").string();
     workdir_ = mkdtemp(pattern.data());
+    if (!settings.empty()) {
+        const auto previous = std::filesystem::current_path();
+        std::filesystem::current_path(workdir_);
+        (void)StationDb::initialize_database();
+        EXPECT_TRUE(StationDb::save_settings(settings).ok());
+        std::filesystem::current_path(previous);
+    }
 
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
@@ -147,6 +154,10 @@ void ProgramWindow::request_close() const {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window_, False, NoEventMask, &event);
     XFlush(display);
+}
+
+void ProgramWindow::send_signal(int number) const {
+    if (pid_ > 0) kill(pid_, number);
 }
 
 std::optional<int> ProgramWindow::wait_for_exit(std::chrono::seconds limit) {

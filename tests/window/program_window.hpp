@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 
+#include "database/station_db.hpp"
+
 struct WindowGeometry {
     int width = 0;
     int height = 0;
@@ -25,8 +27,9 @@ struct WindowGeometry {
 
 class ProgramWindow {
 public:
-    // Starts the program; with `display` empty, without any display at all.
-    explicit ProgramWindow(std::optional<std::string> display = std::nullopt);
+    // Starts the program; with `display` empty, without any display at all. `settings` are in
+    // the settings table of its database before it starts (as a previous run would have left them).
+    explicit ProgramWindow(std::optional<std::string> display = std::nullopt, const SettingsPairs& settings = {});
     ~ProgramWindow();
     ProgramWindow(const ProgramWindow&) = delete;
     ProgramWindow& operator=(const ProgramWindow&) = delete;
@@ -42,6 +45,8 @@ public:
     bool screenshot(const std::string& file_name) const;
     // Sends WM_DELETE_WINDOW, as a window manager's close button does.
     void request_close() const;
+    // Sends a signal to the program, as Ctrl-C (SIGINT) or a session ending (SIGTERM) does.
+    void send_signal(int number) const;
     // The exit status, or nothing when the program did not end in time.
     std::optional<int> wait_for_exit(std::chrono::seconds limit = std::chrono::seconds(20));
     // What the program wrote to its standard error stream.

@@ -1,0 +1,47 @@
+#include "gui/frame_pacer.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "app/frame_updates.hpp"
+#include "app/radio_app.hpp"
+
+namespace {
+
+// What the window shows of the application besides its own input: a reading that changes none
+// of it needs no new frame.
+struct ShownState {
+    RadioState state;
+    bool connected;
+    std::string status_text;
+    bool operator==(const ShownState&) const = default;
+};
+ShownState shown_state(const RadioApp& app) { return {app.state, app.connected, app.status_text}; }
+
+}  // namespace
+
+std::optional<FramePacer::Clock::time_point> FramePacer::next_wake_up(Clock::time_point now) const {
+    if (frames_owed_ > 0 || look_again_) return now;
+    return repaint_at_;
+}
+
+void FramePacer::wake_up(RadioApp& app, bool input, Clock::time_point now, const DrawFrame& draw) {
+    if (input) frames_owed_ = kFramesAfterInput + 1;
+    const bool due = repaint_at_ && now >= *repaint_at_;
+    look_again_ = false;
+
+    const ShownState before = shown_state(app);
+    const bool news = run_frame_updates(app);
+    if (frames_owed_ == 0 && !due && shown_state(app) == before) {
+        // Woken by a background thread for nothing that shows. Wake-ups can merge, so when
+        // something was taken, more may be waiting behind it.
+        look_again_ = news;
+        return;
+    }
+
+    const FrameRequest request = draw(news);
+    if (frames_owed_ > 0) --frames_owed_;
+    if (request.repaint_now) frames_owed_ = std::max(frames_owed_, 1);
+    repaint_at_.reset();
+    if (request.repaint_after) repaint_at_ = now + *request.repaint_after;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// When the window loop draws, decided without the window: GLFW only waits for a wake-up, this
+// decides what it leads to. Input draws a few frames; a delayed repaint draws when it is due; a
+// wake-up by a background thread draws only when what it reported changes what is shown. In every
+// case the frame updates (link events, one progress text) are taken once per drawn frame, so that
+// nothing is taken and replaced before it was ever drawn.
+#include <chrono>
+#include <functional>
+#include <optional>
+
+#include "gui/view.hpp"
+
+class RadioApp;
+
+class FramePacer {
+public:
+    using Clock = std::chrono::steady_clock;
+    // Draws one frame whose updates were taken already (see draw_updated_frame).
+    using DrawFrame = std::function<FrameRequest(bool news)>;
+
+    // The latest time the loop should wake up: `now` to look again at once, a later time for a
+    // delayed repaint, nothing to block until input or a background thread wakes it.
+    std::optional<Clock::time_point> next_wake_up(Clock::time_point now) const;
+
+    // Handles one wake-up; `input` tells whether the operator did anything since the last one.
+    // Draws at most one frame through `draw`.
+    void wake_up(RadioApp& app, bool input, Clock::time_point now, const DrawFrame& draw);
+
+private:
+    static constexpr int kFramesAfterInput = 2;  // hover and click states settle before blocking
+
+    int frames_owed_ = kFramesAfterInput;
+    std::optional<Clock::time_point> repaint_at_;
+    bool look_again_ = false;
+};

@@ -1,0 +1,88 @@
+// What the window loop does when a background thread wakes it: whatever a frame takes from the
+// channels is drawn in that frame, with a real application and real channels.
+#include <imgui.h>
+
+#include "gui/frame_pacer.hpp"
+#include "gui_fixture.hpp"
+
+namespace {
+
+// The texts as the operator saw them change: a text drawn in several frames in a row counts once.
+std::vector<std::string> changes(const std::vector<std::string>& frames) {
+    std::vector<std::string> seen;
+    for (const std::string& text : frames)
+        if (seen.empty() || seen.back() != text) seen.push_back(text);
+    return seen;
+}
+
+class FramePacerTest : public GuiTest {
+protected:
+    FramePacerTest() {
+        auto [progress_tx, progress_rx] = make_channel<std::string>();
+        app->status_rx = std::move(progress_rx);
+        progress.emplace(std::move(progress_tx));
+        auto [command_tx, command_rx] = make_channel<LinkCommand>();
+        auto [event_tx, event_rx] = make_channel<LinkEvent>();
+        app->command_tx = std::move(command_tx);
+        app->event_rx = std::move(event_rx);
+        app->connected = true;
+        commands.emplace(std::move(command_rx));
+        events.emplace(std::move(event_tx));
+        run_until_blocked();  // the frames of the start
+        shown.clear();
+    }
+
+    // What the loop does after one wake-up, until it would block again. Every frame drawn is a real
+    // frame of the interface; `shown` gets the status text it showed.
+    void run_until_blocked() {
+        for (int wake_ups = 0; wake_ups < 10; ++wake_ups) {
+            pacer.wake_up(*app, false, FramePacer::Clock::now(), [&](bool news) {
+                ImGui::SetCurrentContext(ui->context());
+                ImGui::NewFrame();
+                const FrameRequest request = draw_updated_frame(*app, news);
+                ImGui::Render();
+                shown.push_back(app->status_text);
+                return request;
+            });
+            if (!pacer.next_wake_up(FramePacer::Clock::now())) return;
+        }
+        ADD_FAILURE() << "the loop never blocks again";
+    }
+
+    FramePacer pacer;
+    std::optional<Sender<std::string>> progress;
+    std::optional<Receiver<LinkCommand>> commands;
+    std::optional<Sender<LinkEvent>> events;
+    std::vector<std::string> shown;
+};
+
+}  // namespace
+
+TEST_F(FramePacerTest, TwoProgressTextsSentBetweenFramesAreEachDrawn) {
+    // Both wake-up requests of the download thread arrive before the loop runs: they make one.
+    progress->send("Téléchargement de la grille EiBi...");
+    progress->send("Import de 1200 stations...");
+    run_until_blocked();
+    EXPECT_EQ(changes(shown),
+              (std::vector<std::string>{"Téléchargement de la grille EiBi...", "Import de 1200 stations..."}));
+}
+
+TEST_F(FramePacerTest, TheReasonOfALostLinkIsDrawnBeforeTheNextProgressText) {
+    events->send(MeterRead{2, 120});
+    events->send(LinkLost{kCatLostText});
+    progress->send("Téléchargement de la grille EiBi...");
+    progress->send("Import de 1200 stations...");
+    run_until_blocked();
+    // The first text and the reason are taken by the same frame, where the reason comes last.
+    EXPECT_EQ(changes(shown), (std::vector<std::string>{kCatLostText, "Import de 1200 stations..."}));
+    EXPECT_FALSE(app->connected);
+}
+
+TEST_F(FramePacerTest, AReadingThatChangesNothingShownDrawsNoFrame) {
+    events->send(MeterRead{2, app->state.s_meter});
+    run_until_blocked();
+    EXPECT_TRUE(shown.empty());
+    events->send(MeterRead{2, static_cast<std::uint8_t>(app->state.s_meter + 1)});
+    run_until_blocked();
+    EXPECT_FALSE(shown.empty());
+}
