@@ -1,5 +1,6 @@
 #include <limits>
 
+#include "common/text_file.hpp"
 #include "database/memory_rows.hpp"
 #include "database/number_text.hpp"
 #include "database/settings_rows.hpp"
@@ -10,7 +11,6 @@
 
 namespace StationDb {
 namespace {
-
 
 // Fields joined with ";", each already in its written form.
 std::string csv_line(std::initializer_list<std::string> fields) {
@@ -39,7 +39,8 @@ Status write_csv(const std::string& path, const char* header, const Rows& rows, 
 }
 
 // Replaces a whole table with the records of a file in one transaction: nothing changes unless
-// the file reads and the commit succeeds. Single failed rows are left out silently.
+// the file reads, the old rows go and the commit succeeds. Single failed rows are left out
+// silently.
 template <typename InsertRecord>
 Status replace_table_from_csv(const std::string& path, const char* delete_sql, const char* insert_sql,
                               InsertRecord insert_record) {
@@ -50,7 +51,9 @@ Status replace_table_from_csv(const std::string& path, const char* delete_sql, c
     auto transaction = Transaction::begin(connection.value());
     if (!transaction) return Error{transaction.error()};
     {
-        (void)connection.value().execute(delete_sql);
+        // A table that cannot be emptied (another writer holding the lock past the busy timeout)
+        // would end up with the old rows, or old and new mixed, under a success message.
+        if (Status emptied = connection.value().execute(delete_sql); !emptied) return emptied;
         // Without a usable table nothing could be stored: report it rather than success.
         auto insert = connection.value().prepare(insert_sql);
         if (!insert) return Error{insert.error()};

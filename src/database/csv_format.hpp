@@ -14,9 +14,11 @@ std::string escape_csv_field(std::string_view text);
 std::vector<std::string> split_csv_line(std::string_view line);
 
 // The records of a file after its first line, which is the header and is dropped unread. A
-// record ends at a line feed outside quotes (a carriage return before it is removed), so a
-// quoted field holding a line break stays whole. The empty rest after a final line feed is not
-// a record.
+// record is one line (a carriage return before its line feed is removed), except that a field
+// opening with a quote carries on across line feeds up to its closing quote, so an exported field
+// holding a line break stays whole. A quote that is never closed, or that stands inside a field
+// (12" in a hand-edited name), keeps quoting on only to the end of its own line, so it cannot
+// swallow the lines after it. The empty rest after a final line feed is not a record.
 std::vector<std::string_view> csv_records_after_header(std::string_view text);
 
 }  // namespace StationDb

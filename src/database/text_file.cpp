@@ -1,8 +1,8 @@
 #include "database/text_file.hpp"
 
 #include <cerrno>
+#include <filesystem>
 #include <system_error>
-
 
 namespace StationDb {
 namespace {
@@ -11,12 +11,13 @@ std::string system_error_text(int error_number) { return std::system_category().
 
 }  // namespace
 
-TextFileWriter::TextFileWriter(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {
+TextFileWriter::TextFileWriter(std::string path)
+    : path_(std::move(path)), temporary_path_(path_ + ".tmp"), file_(std::fopen(temporary_path_.c_str(), "wb")) {
     if (file_ == nullptr) failure_ = system_error_text(errno);
 }
 
 TextFileWriter::~TextFileWriter() {
-    if (file_ != nullptr) std::fclose(file_);
+    if (file_ != nullptr) discard();
 }
 
 void TextFileWriter::write_line(std::string_view line) {
@@ -27,11 +28,23 @@ void TextFileWriter::write_line(std::string_view line) {
 
 Status TextFileWriter::close() {
     if (file_ != nullptr) {
-        if (std::fclose(file_) != 0 && ok()) failure_ = system_error_text(errno);
+        const bool flushed = std::fclose(file_) == 0;
         file_ = nullptr;
+        if (!flushed && ok()) failure_ = system_error_text(errno);
+        std::error_code renamed;
+        if (ok()) std::filesystem::rename(temporary_path_, path_, renamed);
+        if (renamed) failure_ = renamed.message();
+        if (!ok()) discard();
     }
     if (!ok()) return Error{failure_};
     return {};
+}
+
+void TextFileWriter::discard() {
+    if (file_ != nullptr) std::fclose(file_);
+    file_ = nullptr;
+    std::error_code ignored;
+    std::filesystem::remove(temporary_path_, ignored);
 }
 
 }  // namespace StationDb

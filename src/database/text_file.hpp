@@ -1,20 +1,21 @@
 #pragma once
-// Whole-file reading and line-by-line writing, with the system's own error descriptions.
+// Line-by-line writing of a file that replaces the previous one only once it is complete, with
+// the system's own error descriptions.
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "common/result.hpp"
-#include "common/text_file.hpp"
 
 namespace StationDb {
 
-
-// Creates or truncates a file and writes lines ending in "\n". The first failure is kept and
-// every later write is skipped; close() reports it (or a failure to flush).
+// Writes lines ending in "\n" to a temporary file beside `path` (its name plus ".tmp"). close()
+// puts it in place of the file at `path` only when every write succeeded, so a failed export
+// leaves the last good backup as it was. The first failure is kept and every later write is
+// skipped; close() reports it. The temporary file never outlives a failure.
 class TextFileWriter {
 public:
-    explicit TextFileWriter(const std::string& path);
+    explicit TextFileWriter(std::string path);
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
     ~TextFileWriter();
@@ -24,6 +25,10 @@ public:
     Status close();
 
 private:
+    void discard();
+
+    std::string path_;
+    std::string temporary_path_;
     std::FILE* file_ = nullptr;
     std::string failure_;
 };

@@ -2,6 +2,7 @@
 #include "app_fixture.hpp"
 
 #include "app/info_text.hpp"
+#include "common/text_file.hpp"
 
 using InfoTextTest = AppTest;
 
@@ -46,4 +47,12 @@ TEST_F(InfoTextTest, UnwritableDirectoryStillShowsTheDefault) {
     std::filesystem::create_directory("info.txt");  // cannot be read or created as a file
     EXPECT_EQ(load_info_text(), kDefaultInfoText);
     EXPECT_TRUE(std::filesystem::is_directory("info.txt"));
+}
+
+TEST_F(InfoTextTest, OversizedFileIsNeitherReadNorReplaced) {
+    write_bytes("info.txt", "notes\n");
+    std::filesystem::resize_file("info.txt", kMaxTextFileBytes + 1);
+    EXPECT_EQ(load_info_text(), kDefaultInfoText);
+    EXPECT_FALSE(reload_info_text());
+    EXPECT_EQ(std::filesystem::file_size("info.txt"), kMaxTextFileBytes + 1);
 }

@@ -1,5 +1,9 @@
 #include <algorithm>
+#include <csignal>
 
+#include <sys/resource.h>
+
+#include "common/text_file.hpp"
 #include "storage_test_support.hpp"
 
 namespace {
@@ -132,6 +136,8 @@ TEST_F(CsvBackupTest, UnreadableFilesChangeNothing) {
     const std::vector<MemoryRecord> memories = StationDb::list_memories();
     write_bytes("latin1.csv", "header\nR\xE1" "dio;x;1;AM\n");
     std::filesystem::create_directory("folder.csv");
+    write_bytes("huge.csv", "header\nR;x;1;AM\n");
+    std::filesystem::resize_file("huge.csv", kMaxTextFileBytes + 1);
 
     using Import = Status (*)(const std::string&);
     for (Import import : {&StationDb::import_settings_csv, &StationDb::import_memories_csv, &StationDb::import_schedule_csv}) {
@@ -142,6 +148,9 @@ TEST_F(CsvBackupTest, UnreadableFilesChangeNothing) {
         const Status folder = import("folder.csv");
         ASSERT_FALSE(folder.ok());
         EXPECT_EQ(folder.error(), "Is a directory");
+        const Status huge = import("huge.csv");
+        ASSERT_FALSE(huge.ok());
+        EXPECT_EQ(huge.error(), "le fichier dépasse 64 Mio");
     }
     EXPECT_EQ(StationDb::list_memories(), memories);
     EXPECT_EQ(StationDb::load_settings(), (SettingsMap{{"tx_lock", "1"}}));
@@ -160,6 +169,119 @@ TEST_F(CsvBackupTest, ExportsReportFileErrors) {
     ASSERT_FALSE(no_table.ok());
     EXPECT_EQ(no_table.error(), "no such table: eibi");
     EXPECT_FALSE(std::filesystem::exists("eibi_backup.csv"));
+}
+
+// A quote typed by hand inside a name costs at most its own line, never the rows after it.
+TEST_F(CsvBackupTest, StrayQuoteInAHandEditedLineKeepsTheOtherRows) {
+    write_bytes("in.csv",
+                "category;name;frequency;mode;is_data;filter;preamp\n"
+                "Antennes;Dip\xC3\xB4le;7000000;AM;0;1;0\n"
+                "Antennes;Antenne 12\" verticale;7100000;AM;0;1;0\n"
+                "Antennes;Beam;14200000;USB;0;2;1\n"
+                "Antennes;\"Long; fil\";3650000;LSB;0;1;0\n");
+
+    ASSERT_TRUE(StationDb::import_memories_csv("in.csv").ok());
+    EXPECT_EQ(query_column("SELECT name FROM memories ORDER BY id"),
+              (std::vector<std::string>{"Dip\xC3\xB4le", "Beam", "Long; fil"}));
+}
+
+// A replacing import whose old rows cannot be deleted reports it and keeps the table whole.
+TEST_F(CsvBackupTest, ReplacingImportsFailWhenTheOldRowsCannotGo) {
+    struct Case {
+        const char* table;
+        Status (*import)(const std::string&);
+        const char* file;
+    };
+    const Case cases[] = {
+        {"memories", &StationDb::import_memories_csv, "h\nNew;row;7100000;AM\n"},
+        {"eibi", &StationDb::import_schedule_csv, "h\n6070000;New;0000-2400;E;Eu\n"},
+    };
+    run_sql("INSERT INTO eibi (frequency, station, time, language, target) VALUES (1, 'Old', 't', 'l', 'g')");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        const std::string table = c.table;
+        run_sql("CREATE TRIGGER keep BEFORE DELETE ON " + table + " BEGIN SELECT RAISE(ABORT, 'rows kept'); END");
+        const std::vector<std::string> before = query_column("SELECT * FROM " + table + " ORDER BY id");
+        write_bytes("in.csv", c.file);
+
+        const Status imported = c.import("in.csv");
+        ASSERT_FALSE(imported.ok());
+        EXPECT_EQ(imported.error(), "rows kept");
+        EXPECT_EQ(query_column("SELECT * FROM " + table + " ORDER BY id"), before);
+        run_sql("DROP TRIGGER keep");
+    }
+}
+
+TEST_F(CsvBackupTest, ImportUnderAHeldWriteLockReportsIt) {
+    run_sql("INSERT INTO eibi (frequency, station, time, language, target) VALUES (1, 'Old', 't', 'l', 'g')");
+    write_bytes("in.csv", "h\n6070000;New;0000-2400;E;Eu\n");
+    auto other_writer = StationDb::open_connection();
+    ASSERT_TRUE(other_writer.ok());
+    ASSERT_TRUE(other_writer.value().execute("BEGIN IMMEDIATE").ok());
+
+    const Status imported = StationDb::import_schedule_csv("in.csv");  // waits out the busy timeout
+    ASSERT_FALSE(imported.ok());
+    EXPECT_EQ(imported.error(), "database is locked");
+    ASSERT_TRUE(other_writer.value().execute("ROLLBACK").ok());
+    EXPECT_EQ(query_column("SELECT station FROM eibi"), (std::vector<std::string>{"Old"}));
+}
+
+// Every write past `bytes` of any file fails while the object lives, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, SIG_IGN);  // the failing write returns EFBIG instead of ending the process
+        const rlimit limited{bytes, saved_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, SIG_DFL);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+};
+
+TEST_F(CsvBackupTest, FailedExportKeepsTheLastGoodBackup) {
+    run_sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+            "INSERT INTO memories (category, name, frequency, mode) "
+            "SELECT 'Bulk', printf('%0100d', i), 7000000 + i, 'AM' FROM n");
+    ASSERT_TRUE(StationDb::export_memories_csv("memories_backup.csv").ok());
+    const std::string good = read_bytes("memories_backup.csv");
+    ASSERT_GT(good.size(), 64'000u);
+    run_sql("DELETE FROM memories WHERE category <> 'Bulk'");
+
+    Status exported;
+    {
+        const FileSizeLimit disk_full(48 * 1024);
+        exported = StationDb::export_memories_csv("memories_backup.csv");
+    }
+    ASSERT_FALSE(exported.ok());
+    EXPECT_EQ(exported.error(), "File too large");
+    EXPECT_EQ(read_bytes("memories_backup.csv"), good);
+    EXPECT_FALSE(std::filesystem::exists("memories_backup.csv.tmp"));
+
+    ASSERT_TRUE(StationDb::export_memories_csv("memories_backup.csv").ok());
+    EXPECT_NE(read_bytes("memories_backup.csv"), good);
+    EXPECT_FALSE(std::filesystem::exists("memories_backup.csv.tmp"));
+}
+
+TEST(TextFileLimit, FilesUpToTheLimitRead) {
+    const TempWorkdir workdir;
+    const std::pair<std::uintmax_t, bool> cases[] = {{kMaxTextFileBytes, true}, {kMaxTextFileBytes + 1, false}};
+    for (const auto& [size, reads] : cases) {
+        write_bytes("sized.txt", "");
+        std::filesystem::resize_file("sized.txt", size);
+        const auto text = read_utf8_file("sized.txt");
+        EXPECT_EQ(text.ok(), reads) << size;
+        if (text) {
+            EXPECT_EQ(text.value().size(), size);
+        }
+    }
 }
 
 }  // namespace

@@ -47,6 +47,22 @@ TEST(CsvFormat, RecordsSkipTheHeaderAndKeepQuotedLineBreaks) {
         {"\"odd \" \" header\na\n", {"a"}},  // the header is dropped unread, quotes and all
         {"\xEF\xBB\xBFkey;value\nk;v\n", {"k;v"}},
         {"h\n\"two\r\nlines\";x\r\ny\n", {"\"two\r\nlines\";x", "y"}},
+        {"h\n\"a \"\"q\"\"\nb\";c\nd\n", {"\"a \"\"q\"\"\nb\";c", "d"}},  // doubled quotes stay inside
+        {"h\n\"ends\nthe file\"", {"\"ends\nthe file\""}},
+    };
+    for (const auto& [text, records] : cases) EXPECT_EQ(StationDb::csv_records_after_header(text), records) << text;
+}
+
+// A quote typed by hand must not swallow the lines after it: only a field that opens with a
+// quote, closed by a quote that ends a field further on, runs past its line.
+TEST(CsvFormat, StrayQuotesStayOnTheirLine) {
+    using Records = std::vector<std::string_view>;
+    const std::pair<std::string, Records> cases[] = {
+        {"h\nCat;Antenne 12\" verticale;7100000;AM\nCat;Dip\u00f4le;7000000;AM\nCat;\"a;b\";1;AM\n",
+         {"Cat;Antenne 12\" verticale;7100000;AM", "Cat;Dip\u00f4le;7000000;AM", "Cat;\"a;b\";1;AM"}},
+        {"h\n\"never closed;1\nnext;2\n", {"\"never closed;1", "next;2"}},
+        {"h\n\"open\nnext;\"mid\"field;3\n", {"\"open", "next;\"mid\"field;3"}},  // next quote ends no field
+        {"h\na;b\"c\nd;\"e\nf\";g\n", {"a;b\"c", "d;\"e\nf\";g"}},
     };
     for (const auto& [text, records] : cases) EXPECT_EQ(StationDb::csv_records_after_header(text), records) << text;
 }

@@ -1,7 +1,47 @@
 // The serial settings window.
 #include "gui_fixture.hpp"
 
+#include "common/utf8.hpp"
+#include "draw_probe.hpp"
 #include "gui/panels/floating_windows.hpp"
+#include "gui/widgets/panel_fonts.hpp"
+
+namespace {
+
+struct Glyph {
+    char32_t character;
+    ImU32 colour;
+};
+
+// The glyphs a draw list holds inside `area`, in drawing order; spaces leave none. Each glyph is
+// known by its place in the font atlas (the top-left corner of its quad).
+std::vector<Glyph> glyphs_in(const ImDrawList& list, const ImRect& area = kEverywhere) {
+    const ImFont* font = panel_fonts().body;
+    std::vector<Glyph> found;
+    for (const ImDrawVert& v : list.VtxBuffer) {
+        if (!area.Contains(v.pos)) continue;
+        for (const ImFontGlyph& glyph : font->Glyphs)
+            if (glyph.Visible && v.uv.x == glyph.U0 && v.uv.y == glyph.V0) found.push_back({glyph.Codepoint, v.col});
+    }
+    return found;
+}
+
+std::string text_of(const std::vector<Glyph>& glyphs) {
+    std::string text;
+    for (const Glyph& glyph : glyphs) append_utf8(text, glyph.character);
+    return text;
+}
+
+// The text on the closed face of a drop-down list whose centre is `centre`.
+std::string face_text(UiHarness& ui, ImVec2 centre) {
+    const float half_height = ImGui::GetFrameHeight() * 0.5f;
+    const ImRect face(centre.x - 75.0f, centre.y - half_height, centre.x + 75.0f, centre.y + half_height);
+    return text_of(glyphs_in(*ui.find_window(kCommWindowTitle)->DrawList, face));
+}
+
+constexpr const char* kListPopup = "##Combo_00";
+
+}  // namespace
 
 using CommWindowTest = GuiTest;
 
@@ -13,6 +53,26 @@ TEST_F(CommWindowTest, TypedPortNameIsUsedAsIs) {
     ui->tap_key(ImGuiKey_Backspace);
     ui->type_text("9");
     EXPECT_EQ(app->port_name, "COM9");
+}
+
+TEST_F(CommWindowTest, TypedPortNameShowsOnTheListFaceInTheSameFrame) {
+    app->show_comm_window = true;
+    const auto list = ui->locate(kCommWindowTitle, "##port_cb");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(face_text(*ui, *list), "COM3");
+    ASSERT_TRUE(ui->click(kCommWindowTitle, "##port_manual"));
+    ui->tap_key(ImGuiKey_End);
+    ui->tap_key(ImGuiKey_Backspace);
+    ui->type_text("9");  // one frame takes the character and draws
+    EXPECT_EQ(face_text(*ui, *list), "COM9");
+}
+
+TEST_F(CommWindowTest, EmptyPortListSaysSoAndKeepsTheName) {
+    app->show_comm_window = true;
+    ASSERT_TRUE(ui->click(kCommWindowTitle, "##port_cb"));
+    ASSERT_TRUE(ui->window_visible(kListPopup));
+    EXPECT_EQ(text_of(glyphs_in(*ui->find_window(kListPopup)->DrawList)), "Aucunportdétecté.");
+    EXPECT_EQ(app->port_name, "COM3");
 }
 
 TEST_F(CommWindowTest, RefreshFindsNewPortsWithoutChangingTheChoice) {
@@ -29,6 +89,46 @@ TEST_F(CommWindowTest, RefreshFindsNewPortsWithoutChangingTheChoice) {
     EXPECT_EQ(app->port_name, "COM3");
 }
 
+// A speed outside the list (restored from the settings) is shown on the face, and no entry of
+// the opened list is marked as chosen.
+TEST_F(CommWindowTest, SpeedOutsideTheListIsShownButNotSelected) {
+    const std::pair<std::uint32_t, bool> cases[] = {{1200, false}, {115200, true}};
+    for (const auto& [speed, listed] : cases) {
+        SCOPED_TRACE(speed);
+        app->baud_rate = speed;
+        app->show_comm_window = true;
+        ui.emplace(*app);
+        const auto list = ui->locate(kCommWindowTitle, "##baud_cb");
+        ASSERT_TRUE(list);
+        EXPECT_EQ(face_text(*ui, *list), std::to_string(speed));
+        ui->click_at(*list);
+        ui->frame();  // an opened list sizes itself in its first frame and shows in the next
+        ASSERT_TRUE(ui->window_visible(kListPopup));
+        const ImU32 selected = ImGui::GetColorU32(ImGuiCol_Header);
+        EXPECT_EQ(colour_bounds(*ui->find_window(kListPopup)->DrawList, selected).has_value(), listed);
+    }
+}
+
+TEST_F(CommWindowTest, ConnectedGreysTheControlsAndAsksToDisconnect) {
+    const ImU32 orange = IM_COL32(255, 150, 0, 255);
+    app->show_comm_window = true;
+    for (const bool connected : {false, true}) {
+        SCOPED_TRACE(connected);
+        app->connected = connected;
+        ui->frames(2);
+        const ImGuiWindow* window = ui->find_window(kCommWindowTitle);
+        const std::vector<Glyph> glyphs = glyphs_in(*window->DrawList, window->InnerRect);  // no title bar
+        std::string notice;
+        int full_strength = 0;
+        for (const Glyph& glyph : glyphs) {
+            if (glyph.colour == orange) append_utf8(notice, glyph.character);
+            else if ((glyph.colour >> IM_COL32_A_SHIFT) == 255) ++full_strength;
+        }
+        EXPECT_EQ(notice, connected ? "Veuillezvousdéconnecterpourmodifiercesparamètres." : "");
+        EXPECT_EQ(full_strength > 0, !connected);
+    }
+}
+
 TEST_F(CommWindowTest, ControlsIgnoreInputWhileConnected) {
     int enumerations = 0;
     AppServices services;
@@ -40,11 +140,14 @@ TEST_F(CommWindowTest, ControlsIgnoreInputWhileConnected) {
     app->show_comm_window = true;
     const auto field = ui->locate(kCommWindowTitle, "##port_manual");
     const auto refresh = ui->locate(kCommWindowTitle, "Rafraîchir");
-    ASSERT_TRUE(field && refresh);
+    const auto speeds = ui->locate(kCommWindowTitle, "##baud_cb");
+    ASSERT_TRUE(field && refresh && speeds);
     app->connected = true;
     ui->click_at(*field);
     ui->type_text("X");
     ui->click_at(*refresh);
+    ui->click_at(*speeds);
     EXPECT_EQ(app->port_name, "/dev/ttyUSB0");
     EXPECT_EQ(enumerations, 1);
+    EXPECT_FALSE(ui->window_visible(kListPopup));
 }

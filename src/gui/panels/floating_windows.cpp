@@ -7,6 +7,7 @@
 #include "app/radio_app.hpp"
 #include "gui/fonts/display_text.hpp"
 #include "gui/windows/comm_window.hpp"
+#include "gui/windows/csv_window.hpp"
 #include "gui/windows/gains_window.hpp"
 #include "gui/windows/wiki_window.hpp"
 
@@ -40,7 +41,8 @@ void memory_window(RadioApp& app) {
 }
 
 void csv_window(RadioApp& app) {
-    begin_window(kCsvWindowTitle, app.show_csv_window, ImVec2(390, 120), ImVec2(420, 360), kFixed);
+    if (begin_window(kCsvWindowTitle, app.show_csv_window, ImVec2(390, 120), ImVec2(420, 360), kFixed))
+        draw_csv_content(app);
     ImGui::End();
 }
 
