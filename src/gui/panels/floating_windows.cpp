@@ -9,6 +9,7 @@
 #include "gui/windows/comm_window.hpp"
 #include "gui/windows/csv_window.hpp"
 #include "gui/windows/gains_window.hpp"
+#include "gui/windows/memory_window.hpp"
 #include "gui/windows/wiki_window.hpp"
 
 namespace {
@@ -36,7 +37,9 @@ void comm_window(RadioApp& app) {
 }
 
 void memory_window(RadioApp& app) {
-    begin_window(kMemoryWindowTitle, app.show_memory_window, ImVec2(120, 90), ImVec2(650, 500), ImGuiWindowFlags_NoCollapse);
+    if (begin_window(kMemoryWindowTitle, app.show_memory_window, ImVec2(120, 90), ImVec2(650, 500),
+                     ImGuiWindowFlags_NoCollapse))
+        draw_memory_content(app);
     ImGui::End();
 }
 

@@ -20,3 +20,7 @@ void wrapped_text(std::string_view utf8) {
 }
 
 bool text_button(std::string_view label) { return ImGui::Button(to_display(label).c_str()); }
+
+void tooltip_on_hover(std::string_view tip) {
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", to_display(tip).c_str());
+}

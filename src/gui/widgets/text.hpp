@@ -10,3 +10,5 @@ void coloured_text(std::string_view utf8, ImU32 colour);
 void wrapped_text(std::string_view utf8);
 // Stock button whose label may hold any character.
 bool text_button(std::string_view label);
+// A tooltip for the item just drawn, while the pointer rests on it.
+void tooltip_on_hover(std::string_view tip);

@@ -1,0 +1,38 @@
+#pragma once
+// What the memory form's controls do. Its buffers live in RadioApp (edit_category ... editing_id);
+// every change to the table is followed by a reload, so the list always shows the table as it
+// really is, and storage errors need no report of their own.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class RadioApp;
+struct MemoryRecord;
+
+// Hertz of a frequency typed in megahertz, "," standing for ".". Nothing unless the whole text is
+// a finite decimal number: no space before or after it. Negative values give 0; values beyond
+// the unsigned range give the largest value, which storage then refuses.
+std::optional<std::uint64_t> parse_megahertz(std::string_view text);
+// Megahertz with six decimals, as the form's frequency field shows them: 7.100000.
+std::string form_megahertz(std::uint64_t hz);
+// True when the text holds nothing but white space (Unicode's White_Space characters).
+bool is_blank(std::string_view text);
+// "Lsb", "Usb", "Am", "Cw", "Fm": the mode as the closed mode choice shows it.
+std::string short_mode_name(std::uint8_t mode);
+
+// The frequency parses, and neither category nor name is blank.
+bool memory_form_valid(const RadioApp& app);
+
+// Stores the form's memory: an update of the memory being edited (which ends the editing), or a
+// new memory. Then reloads the list and empties name and frequency; category, mode, data mode,
+// filter and preamp stay for the next memory. Does nothing while the form is invalid.
+void save_memory_form(RadioApp& app);
+// Frequency, mode, data mode, filter and preamp of the radio into the form.
+void capture_radio_state(RadioApp& app);
+// Back to adding, with name and frequency emptied.
+void cancel_memory_edit(RadioApp& app);
+// Starts editing a memory: its values fill the form.
+void edit_memory(RadioApp& app, const MemoryRecord& memory);
+// Deletes without asking and reloads; an emptied table comes back with the default memories.
+void remove_memory(RadioApp& app, std::int32_t id);

@@ -1,0 +1,131 @@
+#include "gui/windows/memory_form_view.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
+
+#include "app/memory_form.hpp"
+#include "app/radio_app.hpp"
+#include "gui/widgets/card.hpp"
+#include "gui/widgets/layout.hpp"
+#include "gui/widgets/text.hpp"
+#include "gui/widgets/text_field.hpp"
+
+namespace {
+
+const ImU32 kHeadingColour = IM_COL32(100, 200, 255, 255);
+const FrameStyle kFormFrame{ImVec2(8.0f, 8.0f), 4.0f, 1.0f, IM_COL32(60, 60, 66, 255), IM_COL32(25, 25, 30, 255)};
+constexpr float kColumnGap = 10.0f;
+
+struct QuickCategory {
+    const char* button;
+    const char* category;
+};
+
+const QuickCategory kQuickCategories[] = {
+    {"Urgence", "🔴 URGENCE & SÉCURITÉ HF"},
+    {"SWL", "📻 RADIODIFFUSION (SWL)"},
+    {"Aéro", "✈️ AVIATION & VOLMET"},
+    {"Heure", "⏰ SIGNAUX HORAIRES"},
+};
+
+constexpr std::uint8_t kModes[] = {mode_code::lsb, mode_code::usb, mode_code::am, mode_code::cw, mode_code::fm};
+
+struct Choice {
+    const char* label;
+    std::uint8_t value;
+};
+
+const Choice kFilters[] = {{"FIL1", 1}, {"FIL2", 2}, {"FIL3", 3}};
+const Choice kPreamps[] = {{"OFF", 0}, {"AMP1", 1}, {"AMP2", 2}};
+
+float column(ImVec2 at, float width, const std::function<void()>& content) {
+    ImGui::SetCursorScreenPos(at);
+    ImGui::BeginGroup();
+    ImGui::PushItemWidth(width);
+    content();
+    ImGui::PopItemWidth();
+    ImGui::EndGroup();
+    return ImGui::GetItemRectMax().y;
+}
+
+// Two columns side by side, 10 apart, each half the row wide. Each starts at the row's top, so
+// the labels opening them stand on one line.
+void two_columns(const std::function<void()>& left, const std::function<void()>& right) {
+    const float width = (ImGui::GetContentRegionAvail().x - kColumnGap) * 0.5f;
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    const float left_bottom = column(top, width, left);
+    const float bottom = std::max(left_bottom, column(ImVec2(top.x + width + kColumnGap, top.y), width, right));
+    ImGui::SetCursorScreenPos(top);
+    ImGui::Dummy(ImVec2(2.0f * width + kColumnGap, bottom - top.y));
+}
+
+void labelled_field(const char* label, const char* id, std::string& value) {
+    text(label);
+    text_field(id, value);
+}
+
+void category_column(RadioApp& app) {
+    labelled_field("Catégorie / Bande :", "##edit_category", app.edit_category);
+    for (std::size_t i = 0; i < std::size(kQuickCategories); ++i) {
+        if (i > 0) ImGui::SameLine();
+        if (text_button(kQuickCategories[i].button)) app.edit_category = kQuickCategories[i].category;
+    }
+}
+
+void mode_choice(RadioApp& app) {
+    text("Mode :");
+    ImGui::SetNextItemWidth(100.0f);
+    if (!ImGui::BeginCombo("##edit_mode_cb", short_mode_name(app.edit_mode).c_str())) return;
+    for (std::uint8_t mode : kModes)
+        if (ImGui::Selectable(StationDb::mode_text(mode), mode == app.edit_mode)) app.edit_mode = mode;
+    ImGui::EndCombo();
+}
+
+void radio_choices(const char* label, const Choice (&choices)[3], std::uint8_t& value) {
+    text(label);
+    for (const Choice& choice : choices) {
+        ImGui::SameLine();
+        if (ImGui::RadioButton(choice.label, value == choice.value)) value = choice.value;
+    }
+}
+
+void settings_row(RadioApp& app) {
+    ImGui::Checkbox("Mode DATA (D)", &app.edit_is_data);
+    ImGui::SameLine(0.0f, kColumnGap);
+    radio_choices("Filtre :", kFilters, app.edit_filter);
+    ImGui::SameLine(0.0f, kColumnGap);
+    radio_choices("P.AMP :", kPreamps, app.edit_preamp);
+}
+
+void form_buttons(RadioApp& app) {
+    ImGui::BeginDisabled(!memory_form_valid(app));
+    if (text_button(app.editing_id ? "Enregistrer les Modifications" : "➕ Ajouter à la Base")) save_memory_form(app);
+    ImGui::EndDisabled();
+    ImGui::SameLine();
+    if (text_button("Capturer l'état actuel")) capture_radio_state(app);
+    tooltip_on_hover("Remplit le formulaire avec l'état en direct.");
+    if (app.editing_id) {
+        ImGui::SameLine();
+        if (text_button("Annuler")) cancel_memory_edit(app);
+    }
+}
+
+}  // namespace
+
+void draw_memory_form(RadioApp& app) {
+    Card frame(ImGui::GetContentRegionAvail().x, kFormFrame);
+    coloured_text(app.editing_id ? "Modifier la mémoire" : "➕ Ajouter une mémoire", kHeadingColour);
+    vertical_space(5.0f);
+    two_columns([&] { category_column(app); },
+                [&] { labelled_field("Description / Nom :", "##edit_name", app.edit_name); });
+    vertical_space(5.0f);
+    two_columns([&] { labelled_field("Fréquence (MHz) :", "##edit_frequency", app.edit_frequency); },
+                [&] { mode_choice(app); });
+    vertical_space(5.0f);
+    settings_row(app);
+    vertical_space(10.0f);
+    form_buttons(app);
+}
