@@ -6,6 +6,7 @@
 #include "app/radio_app.hpp"
 #include "gui/fonts/display_text.hpp"
 #include "gui/panels/columns.hpp"
+#include "gui/panels/memory_page.hpp"
 #include "gui/panels/station_pages.hpp"
 #include "gui/widgets/bounded_scroll_area.hpp"
 #include "gui/widgets/card.hpp"
@@ -39,6 +40,7 @@ void draw_station_column(RadioApp& app, float width, UtcTime utc) {
         BoundedScrollArea page("##station_page", 240.0f);
         switch (app.side_tab) {
             case 0: draw_band_page(app); break;
+            case 1: draw_memory_page(app); break;
             case 2: draw_schedule_page(app); break;
             default: break;
         }
