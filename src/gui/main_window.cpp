@@ -15,6 +15,7 @@
 #include "gui/fonts/display_text.hpp"
 #include "gui/fonts/font_set.hpp"
 #include "gui/frame_pacer.hpp"
+#include "gui/key_queue.hpp"
 #include "gui/stop_request.hpp"
 #include "gui/view.hpp"
 #include "gui/widgets/panel_fonts.hpp"
@@ -25,6 +26,7 @@ constexpr const char* kWindowTitle = "Orvane --Kestrin-- - V14.51.0";
 
 std::string g_glfw_error;
 std::atomic<bool> g_input_seen{false};
+KeyQueue g_keys;
 
 void remember_glfw_error(int, const char* description) { g_glfw_error = description ? description : ""; }
 
@@ -52,6 +54,22 @@ void install_input_callbacks(GLFWwindow* window) {
     glfwSetFramebufferSizeCallback(window, on_size);
 }
 
+// Installed over Dear ImGui's own key handler: keys wait in a queue and reach each frame in order.
+// The system's repeats change nothing Dear ImGui keeps (it repeats held keys itself).
+void on_key_event(GLFWwindow*, int key, int, int action, int) {
+    note_input();
+    if (action != GLFW_REPEAT) g_keys.push({key, action == GLFW_PRESS});
+}
+
+void hand_keys_to_the_frame(GLFWwindow* window) {
+    for (const KeyEvent& e : g_keys.for_next_frame())
+        ImGui_ImplGlfw_KeyCallback(window, e.key, 0, e.pressed ? GLFW_PRESS : GLFW_RELEASE, 0);
+    // Keys still waiting are input of their own: another frame must take them.
+    if (g_keys.empty()) return;
+    note_input();
+    glfwPostEmptyEvent();
+}
+
 // Text crossing the clipboard keeps characters Dear ImGui cannot hold itself.
 const char* get_clipboard(void* window) {
     static std::string shown;
@@ -64,6 +82,7 @@ void set_clipboard(void* window, const char* text) {
 }
 
 FrameRequest render(GLFWwindow* window, RadioApp& app, bool news) {
+    hand_keys_to_the_frame(window);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
     ImGui::NewFrame();
@@ -127,6 +146,7 @@ int run_main_window() {
     io.IniFilename = nullptr;  // the application keeps nothing in the toolkit's storage
     set_panel_fonts(build_fonts(*io.Fonts));
     ImGui_ImplGlfw_InitForOpenGL(window, true);
+    glfwSetKeyCallback(window, on_key_event);
     ImGui_ImplOpenGL3_Init("#version 130");
     io.GetClipboardTextFn = get_clipboard;
     io.SetClipboardTextFn = set_clipboard;
