@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/radio_app.hpp"
+#include "fake_link.hpp"
 #include "temp_workdir.hpp"
 
 inline AppServices no_ports() {
@@ -15,28 +16,26 @@ inline AppServices no_ports() {
     return services;
 }
 
+// Services without ports that count the probable-stations lookups.
+struct Counted {
+    int lookups = 0;
+    AppServices services() {
+        AppServices s = no_ports();
+        s.stations_near = [this](std::uint64_t) {
+            ++lookups;
+            return std::vector<EibiStation>{};
+        };
+        return s;
+    }
+};
+
 class AppTest : public ::testing::Test {
 protected:
     // Pretends a link is up: commands the application sends land in `sent`.
-    void attach_link(RadioApp& target) {
-        auto [tx, rx] = make_channel<LinkCommand>();
-        auto [event_tx, event_rx] = make_channel<LinkEvent>();
-        target.command_tx = std::move(tx);
-        target.event_rx = std::move(event_rx);
-        target.connected = true;
-        commands_.emplace(std::move(rx));
-        events_.emplace(std::move(event_tx));
-    }
-
-    std::vector<LinkCommand> sent() {
-        std::vector<LinkCommand> all;
-        while (auto command = commands_->try_receive()) all.push_back(std::move(*command));
-        return all;
-    }
-
-    void deliver(LinkEvent event) { events_->send(std::move(event)); }
+    void attach_link(RadioApp& target) { link_.attach(target); }
+    std::vector<LinkCommand> sent() { return link_.sent(); }
+    void deliver(LinkEvent event) { link_.deliver(std::move(event)); }
 
     TempWorkdir workdir_;
-    std::optional<Receiver<LinkCommand>> commands_;
-    std::optional<Sender<LinkEvent>> events_;
+    FakeLink link_;
 };

@@ -5,22 +5,6 @@
 
 #include "app/operator_actions.hpp"
 
-namespace {
-
-struct Counted {
-    int lookups = 0;
-    AppServices services() {
-        AppServices s = no_ports();
-        s.stations_near = [this](std::uint64_t) {
-            ++lookups;
-            return std::vector<EibiStation>{};
-        };
-        return s;
-    }
-};
-
-}  // namespace
-
 class OperatorActionsTest : public AppTest {
 protected:
     OperatorActionsTest() {

@@ -1,22 +1,6 @@
 // Tuning: clamping, the no-op on the current frequency, the active VFO, the command and lookups.
 #include "app_fixture.hpp"
 
-namespace {
-
-struct Counted {
-    int lookups = 0;
-    AppServices services() {
-        AppServices s = no_ports();
-        s.stations_near = [this](std::uint64_t) {
-            ++lookups;
-            return std::vector<EibiStation>{};
-        };
-        return s;
-    }
-};
-
-}  // namespace
-
 using SetFrequencyTest = AppTest;
 
 TEST_F(SetFrequencyTest, ClampsIntoTheTunableRangeAndTellsTheRadio) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/radio_app.hpp"
+#include "fake_link.hpp"
 #include "temp_workdir.hpp"
 #include "ui_harness.hpp"
 

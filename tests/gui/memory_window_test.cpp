@@ -29,20 +29,13 @@ bool has_colour(const ImGuiWindow* window, ImU32 colour) { return !vertices_of(*
 class MemoryWindowTest : public GuiTest {
 protected:
     MemoryWindowTest() {
-        auto [tx, rx] = make_channel<LinkCommand>();
-        app->command_tx = std::move(tx);
-        app->connected = true;
-        commands.emplace(std::move(rx));
+        link.attach(*app);
         app->last_local_change -= std::chrono::seconds(5);
         app->show_memory_window = true;
         ui->frames(2);
     }
 
-    std::vector<LinkCommand> sent() {
-        std::vector<LinkCommand> all;
-        while (auto command = commands->try_receive()) all.push_back(std::move(*command));
-        return all;
-    }
+    std::vector<LinkCommand> sent() { return link.sent(); }
 
     // Replaces the whole table with these memories and returns them as stored (ids included).
     std::vector<MemoryRecord> keep_only(const std::vector<MemoryRecord>& wanted) {
@@ -98,7 +91,7 @@ protected:
         return logged;
     }
 
-    std::optional<Receiver<LinkCommand>> commands;
+    FakeLink link;
 };
 
 TEST_F(MemoryWindowTest, TypedMemoryWithACommaIsStoredAndTheFormIsReadyForTheNext) {

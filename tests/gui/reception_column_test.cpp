@@ -49,19 +49,10 @@ const ClickCase kClickCases[] = {
 class ReceptionColumnTest : public GuiTest {
 protected:
     ReceptionColumnTest() {
-        auto [tx, rx] = make_channel<LinkCommand>();
-        auto [event_tx, event_rx] = make_channel<LinkEvent>();
-        app->command_tx = std::move(tx);
-        app->event_rx = std::move(event_rx);
-        commands.emplace(std::move(rx));
-        events.emplace(std::move(event_tx));
+        link.attach(*app);
     }
 
-    std::vector<LinkCommand> sent() {
-        std::vector<LinkCommand> all;
-        while (auto command = commands->try_receive()) all.push_back(std::move(*command));
-        return all;
-    }
+    std::vector<LinkCommand> sent() { return link.sent(); }
 
     // The panel alone, in a window whose content is `content_width` wide (padding 8).
     std::function<void()> panel(float content_width) {
@@ -81,8 +72,7 @@ protected:
         return shape_of(*bounds);
     }
 
-    std::optional<Receiver<LinkCommand>> commands;
-    std::optional<Sender<LinkEvent>> events;
+    FakeLink link;
 };
 
 }  // namespace
@@ -163,9 +153,9 @@ TEST_F(ReceptionColumnTest, TheButtonOfTheValueInForceIsLitAndTheRowsAreLaidOutO
 
 TEST_F(ReceptionColumnTest, ReadingsOutsideTheListedValuesLightNothing) {
     app->last_local_change = Clock::now() - std::chrono::seconds(5);
-    events->send(PreampRead{3});
-    events->send(AgcRead{0});
-    events->send(ModeRead{false, mode_code::usb, 4});
+    link.deliver(PreampRead{3});
+    link.deliver(AgcRead{0});
+    link.deliver(ModeRead{false, mode_code::usb, 4});
     ui->frames(2, panel(344.0f));
     EXPECT_EQ(app->state.preamp, 3);
     for (ImU32 colour : {kPreampColour, kAgcColour, kFilterColour}) EXPECT_FALSE(lit(colour));

@@ -42,18 +42,11 @@ protected:
         services.open_url = [this](const std::string& url) { opened.push_back(url); };
         app.emplace(services);
         ui.emplace(*app);
-        auto [tx, rx] = make_channel<LinkCommand>();
-        app->command_tx = std::move(tx);
-        app->connected = true;
-        commands.emplace(std::move(rx));
+        link.attach(*app);
         searches.clear();
     }
 
-    std::vector<LinkCommand> sent() {
-        std::vector<LinkCommand> all;
-        while (auto command = commands->try_receive()) all.push_back(std::move(*command));
-        return all;
-    }
+    std::vector<LinkCommand> sent() { return link.sent(); }
 
     // The probable-stations panel alone, in a window of its own, at a chosen UTC time.
     std::function<void()> panel(UtcTime utc) {
@@ -86,7 +79,7 @@ protected:
                                          station(6'072'000, "Night Owl", "2300-0100")};
     std::vector<std::string> searches;
     std::vector<std::string> opened;
-    std::optional<Receiver<LinkCommand>> commands;
+    FakeLink link;
 };
 
 TEST_F(StationColumnTest, TabsChooseThePage) {

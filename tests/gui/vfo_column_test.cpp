@@ -19,18 +19,11 @@ const ImVec2 kElsewhere(1000.0f, 500.0f);
 class VfoColumnTest : public GuiTest {
 protected:
     VfoColumnTest() {
-        auto [tx, rx] = make_channel<LinkCommand>();
-        app->command_tx = std::move(tx);
-        app->connected = true;
-        commands.emplace(std::move(rx));
+        link.attach(*app);
         app->last_local_change -= std::chrono::seconds(5);
     }
 
-    std::vector<LinkCommand> sent() {
-        std::vector<LinkCommand> all;
-        while (auto command = commands->try_receive()) all.push_back(std::move(*command));
-        return all;
-    }
+    std::vector<LinkCommand> sent() { return link.sent(); }
 
     ImVec2 knob() {
         const auto at = ui->locate(kCentral, kTuningKnobId);
@@ -44,7 +37,7 @@ protected:
         return false;
     }
 
-    std::optional<Receiver<LinkCommand>> commands;
+    FakeLink link;
 };
 
 TEST_F(VfoColumnTest, ClickingADigitChoosesItsStepAndNothingElse) {
