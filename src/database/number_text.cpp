@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include <locale.h>
+#include "common/c_strtod.hpp"
 
 namespace StationDb {
 namespace {
@@ -59,12 +59,6 @@ bool is_decimal_number(std::string_view body) {
     return at == body.size();
 }
 
-// strtod follows the C locale here whatever the process locale says about decimal points.
-locale_t c_numeric_locale() {
-    static const locale_t locale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
-    return locale;
-}
-
 // Decodes one UTF-8 scalar value starting at text[at] and returns its length; a stray byte
 // counts as one replacement character.
 std::size_t decode_utf8_at(std::string_view text, std::size_t at, char32_t& value) {
@@ -108,8 +102,14 @@ std::optional<double> parse_decimal_float(std::string_view text) {
     const bool is_word = equals_ignoring_case(body, "inf") || equals_ignoring_case(body, "infinity") ||
                          equals_ignoring_case(body, "nan");
     if (!is_word && !is_decimal_number(body)) return std::nullopt;
+    // Not every C library reads the words: they are read here.
+    if (is_word) {
+        const double word = body.front() == 'n' || body.front() == 'N' ? std::numeric_limits<double>::quiet_NaN()
+                                                                        : std::numeric_limits<double>::infinity();
+        return text.front() == '-' ? -word : word;
+    }
     const std::string terminated(text);
-    return strtod_l(terminated.c_str(), nullptr, c_numeric_locale());
+    return strtod_c_locale(terminated.c_str());
 }
 
 std::uint64_t hertz_from_kilohertz(double kilohertz) {

@@ -4,15 +4,18 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/file_path.hpp"
+
 namespace StationDb {
 namespace {
 
-std::string system_error_text(int error_number) { return std::system_category().message(error_number); }
+// errno values, whose texts are the C library's on every system.
+std::string system_error_text(int error_number) { return std::generic_category().message(error_number); }
 
 }  // namespace
 
 TextFileWriter::TextFileWriter(std::string path)
-    : path_(std::move(path)), temporary_path_(path_ + ".tmp"), file_(std::fopen(temporary_path_.c_str(), "wb")) {
+    : path_(std::move(path)), temporary_path_(path_ + ".tmp"), file_(open_file(temporary_path_, "wb")) {
     if (file_ == nullptr) failure_ = system_error_text(errno);
 }
 
@@ -32,7 +35,7 @@ Status TextFileWriter::close() {
         file_ = nullptr;
         if (!flushed && ok()) failure_ = system_error_text(errno);
         std::error_code renamed;
-        if (ok()) std::filesystem::rename(temporary_path_, path_, renamed);
+        if (ok()) std::filesystem::rename(path_from_utf8(temporary_path_), path_from_utf8(path_), renamed);
         if (renamed) failure_ = renamed.message();
         if (!ok()) discard();
     }
@@ -44,7 +47,7 @@ void TextFileWriter::discard() {
     if (file_ != nullptr) std::fclose(file_);
     file_ = nullptr;
     std::error_code ignored;
-    std::filesystem::remove(temporary_path_, ignored);
+    std::filesystem::remove(path_from_utf8(temporary_path_), ignored);
 }
 
 }  // namespace StationDb

@@ -1,42 +1,16 @@
 // Starting the schedule download from the application: its texts reach the status line.
 #include "app_fixture.hpp"
 
-#include <sys/socket.h>
-#include <netinet/in.h>
-#include <unistd.h>
-
 #include <thread>
 
 #include "app/frame_updates.hpp"
-
-namespace {
-
-// A local port with nothing listening on it: bound, never listened to, so connections are refused.
-class RefusingPort {
-public:
-    RefusingPort() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    ~RefusingPort() { ::close(socket_); }
-    int port() const { return port_; }
-
-private:
-    int socket_;
-    int port_ = 0;
-};
-
-}  // namespace
+#include "loopback_socket.hpp"
 
 using DownloadTest = AppTest;
 
 TEST_F(DownloadTest, ProgressTextsReachTheStatusLine) {
-    RefusingPort refusing;
+    // Bound, never listening: connections to it are refused.
+    const LoopbackSocket refusing = LoopbackSocket::bound();
     StationDb::initialize_database();
     ASSERT_TRUE(StationDb::save_settings({{"eibi_host", "127.0.0.1:" + std::to_string(refusing.port())}}));
     RadioApp app(no_ports());

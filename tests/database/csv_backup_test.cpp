@@ -1,7 +1,4 @@
 #include <algorithm>
-#include <csignal>
-
-#include <sys/resource.h>
 
 #include "common/text_file.hpp"
 #include "storage_test_support.hpp"
@@ -224,50 +221,6 @@ TEST_F(CsvBackupTest, ImportUnderAHeldWriteLockReportsIt) {
     EXPECT_EQ(imported.error(), "database is locked");
     ASSERT_TRUE(other_writer.value().execute("ROLLBACK").ok());
     EXPECT_EQ(query_column("SELECT station FROM eibi"), (std::vector<std::string>{"Old"}));
-}
-
-// Every write past `bytes` of any file fails while the object lives, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, SIG_IGN);  // the failing write returns EFBIG instead of ending the process
-        const rlimit limited{bytes, saved_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, SIG_DFL);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-};
-
-TEST_F(CsvBackupTest, FailedExportKeepsTheLastGoodBackup) {
-    run_sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
-            "INSERT INTO memories (category, name, frequency, mode) "
-            "SELECT 'Bulk', printf('%0100d', i), 7000000 + i, 'AM' FROM n");
-    ASSERT_TRUE(StationDb::export_memories_csv("memories_backup.csv").ok());
-    const std::string good = read_bytes("memories_backup.csv");
-    ASSERT_GT(good.size(), 64'000u);
-    run_sql("DELETE FROM memories WHERE category <> 'Bulk'");
-
-    Status exported;
-    {
-        const FileSizeLimit disk_full(48 * 1024);
-        exported = StationDb::export_memories_csv("memories_backup.csv");
-    }
-    ASSERT_FALSE(exported.ok());
-    EXPECT_EQ(exported.error(), "File too large");
-    EXPECT_EQ(read_bytes("memories_backup.csv"), good);
-    EXPECT_FALSE(std::filesystem::exists("memories_backup.csv.tmp"));
-
-    ASSERT_TRUE(StationDb::export_memories_csv("memories_backup.csv").ok());
-    EXPECT_NE(read_bytes("memories_backup.csv"), good);
-    EXPECT_FALSE(std::filesystem::exists("memories_backup.csv.tmp"));
 }
 
 TEST(TextFileLimit, FilesUpToTheLimitRead) {

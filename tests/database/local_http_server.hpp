@@ -6,6 +6,8 @@
 #include <string>
 #include <thread>
 
+#include "loopback_socket.hpp"
+
 struct CannedReply {
     enum class Length { Exact, Missing, Overstated };
 
@@ -37,13 +39,10 @@ public:
 
 private:
     void serve();
-    void answer(int client);
-    bool wait_readable(int fd) const;
+    void answer(LoopbackSocket& client);
 
     CannedReply reply_;
-    int listener_ = -1;
-    int wake_pipe_[2] = {-1, -1};
-    unsigned short port_ = 0;
+    LoopbackSocket listener_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     bool held_ = false;
@@ -56,12 +55,10 @@ private:
 class RefusingPort {
 public:
     RefusingPort();
-    ~RefusingPort();
     RefusingPort(const RefusingPort&) = delete;
     RefusingPort& operator=(const RefusingPort&) = delete;
     std::string host() const;
 
 private:
-    int socket_ = -1;
-    unsigned short port_ = 0;
+    LoopbackSocket socket_;
 };

@@ -115,7 +115,9 @@ TEST_F(SchemaTest, UnusableDirectoryGivesEmptyList) {
 
     std::filesystem::create_directory("gone");
     std::filesystem::current_path("gone");
-    std::filesystem::remove(directory() / "gone");
+    std::error_code kept;
+    // Windows keeps a process's working directory from being removed.
+    if (!std::filesystem::remove(directory() / "gone", kept)) GTEST_SKIP() << "the working directory stays: " << kept.message();
     EXPECT_TRUE(StationDb::initialize_database().empty());
     EXPECT_FALSE(StationDb::save_settings({{"a", "b"}}).ok());
 }

@@ -1,13 +1,25 @@
 #include "temp_workdir.hpp"
 
-#include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
-TempWorkdir::TempWorkdir() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestrin-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
+namespace {
+
+// A directory of its own under the system's temporary folder; a name already taken is drawn again.
+std::filesystem::path fresh_directory() {
+    std::random_device seed;
+    std::mt19937_64 draw(seed());
+    for (;;) {
+        const auto path = std::filesystem::temp_directory_path() / ("kestrin-test-" + std::to_string(draw()));
+        if (std::filesystem::create_directory(path)) return path;
+    }
+}
+
+}  // namespace
+
+TempWorkdir::TempWorkdir() : previous_(std::filesystem::current_path()), path_(fresh_directory()) {
     std::filesystem::current_path(path_);
 }
 

@@ -83,8 +83,11 @@ ProgramWindow::ProgramWindow(std::optional<std::string> display, const SettingsP
     posix_spawn_file_actions_addchdir_np(&actions, workdir_.c_str());
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    char* argv[] = {const_cast<char*>(KESTRIN_PROGRAM), nullptr};
-    if (posix_spawn(&pid_, KESTRIN_PROGRAM, &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
+    std::vector<std::string> command = program_command();
+    std::vector<char*> argv;
+    for (std::string& argument : command) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
 
     if (display && !display->empty()) display_ = XOpenDisplay(display->c_str());
@@ -135,6 +138,14 @@ WindowGeometry ProgramWindow::geometry() const {
 void ProgramWindow::click(int x, int y) const {
     const std::string command = "xdotool mousemove --window " + std::to_string(window_) + " " + std::to_string(x) +
                                 " " + std::to_string(y) + " click 1";
+    (void)std::system(command.c_str());
+}
+
+void ProgramWindow::scroll(int x, int y, int notches) const {
+    // X reports the wheel as buttons 4 (away) and 5 (towards).
+    const std::string command = "xdotool mousemove --window " + std::to_string(window_) + " " + std::to_string(x) +
+                                " " + std::to_string(y) + " click --repeat " + std::to_string(std::abs(notches)) +
+                                (notches > 0 ? " 4" : " 5");
     (void)std::system(command.c_str());
 }
 

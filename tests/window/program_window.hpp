@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "database/station_db.hpp"
 
@@ -24,6 +25,10 @@ struct WindowGeometry {
     int min_width = 0;
     int min_height = 0;
 };
+
+// The command that starts the program, one argument per entry. Each test program that runs the
+// program defines it: the Linux build's own, or the Windows build's through Wine.
+std::vector<std::string> program_command();
 
 class ProgramWindow {
 public:
@@ -42,6 +47,9 @@ public:
     WindowGeometry geometry() const;
     // Left click at a point of the window (through the X server, as a real click).
     void click(int x, int y) const;
+    // Turns the mouse wheel over a point of the window, `notches` away from the operator
+    // (negative: towards).
+    void scroll(int x, int y, int notches) const;
     bool screenshot(const std::string& file_name) const;
     // Sends WM_DELETE_WINDOW, as a window manager's close button does.
     void request_close() const;

@@ -5,18 +5,39 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+#include "common/file_path.hpp"
 
 struct EmojiRaster::Faces {
     FT_Library library = nullptr;
     FT_Face color = nullptr;
     FT_Face outline = nullptr;
+    // The font files' bytes, which FreeType reads for as long as the faces live.
+    std::vector<unsigned char> color_file;
+    std::vector<unsigned char> outline_file;
 };
 
 namespace {
 
-FT_Face open_face(FT_Library library, const std::string& path) {
+// Read by the program rather than by FreeType, which would take the name in the system's narrow
+// encoding and miss a font whose path has accents.
+std::vector<unsigned char> read_font_file(const std::string& path) {
+    std::vector<unsigned char> bytes;
+    std::FILE* file = path.empty() ? nullptr : open_file(path, "rb");
+    if (file == nullptr) return bytes;
+    unsigned char buffer[1 << 16];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    if (std::ferror(file)) bytes.clear();
+    std::fclose(file);
+    return bytes;
+}
+
+FT_Face open_face(FT_Library library, const std::vector<unsigned char>& file) {
     FT_Face face = nullptr;
-    if (FT_New_Face(library, path.c_str(), 0, &face) != 0) return nullptr;
+    if (file.empty() || FT_New_Memory_Face(library, file.data(), static_cast<FT_Long>(file.size()), 0, &face) != 0)
+        return nullptr;
     return face;
 }
 
@@ -29,13 +50,15 @@ std::uint32_t pack_rgba(unsigned r, unsigned g, unsigned b, unsigned a) {
 EmojiRaster::EmojiRaster(const std::string& color_font_path, const std::string& outline_font_path)
     : faces_(new Faces) {
     if (FT_Init_FreeType(&faces_->library) != 0) return;
-    faces_->color = open_face(faces_->library, color_font_path);
+    faces_->color_file = read_font_file(color_font_path);
+    faces_->color = open_face(faces_->library, faces_->color_file);
     // A colour bitmap font has fixed strikes only: use its first (and usually only) one.
     if (faces_->color && (faces_->color->num_fixed_sizes == 0 || FT_Select_Size(faces_->color, 0) != 0)) {
         FT_Done_Face(faces_->color);
         faces_->color = nullptr;
     }
-    faces_->outline = open_face(faces_->library, outline_font_path);
+    faces_->outline_file = read_font_file(outline_font_path);
+    faces_->outline = open_face(faces_->library, faces_->outline_file);
 }
 
 EmojiRaster::~EmojiRaster() {

@@ -3,18 +3,17 @@
 #include <imgui.h>
 #include <imgui_freetype.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "gui/fonts/display_text.hpp"
 #include "gui/fonts/emoji_raster.hpp"
+#include "gui/fonts/font_files.hpp"
 
 namespace {
 
-const std::string kDejaVu = "/usr/share/fonts/truetype/dejavu/";
-const std::string kColorEmoji = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
-const std::string kOutlineEmoji = "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf";
+const std::string kColorEmoji = "NotoColorEmoji.ttf";
+const std::string kOutlineEmoji = "Symbola_hint.ttf";
 
 // Latin for French, punctuation, arrows, maths, technical and geometric symbols, dingbats, the
 // emoji presentation selector and the replacement character.
@@ -44,16 +43,17 @@ constexpr float kAscentShare = 1901.0f / (1901.0f + 483.0f);
 
 class FontBuilder {
 public:
-    explicit FontBuilder(ImFontAtlas& atlas) : atlas_(atlas), emoji_(kColorEmoji, kOutlineEmoji) {}
+    explicit FontBuilder(ImFontAtlas& atlas)
+        : atlas_(atlas), outline_emoji_(font_file(kOutlineEmoji)), emoji_(font_file(kColorEmoji), outline_emoji_) {}
 
     ImFont* add(const std::string& file, float size) {
         ImFont* font = add_plain(file, size, kTextRanges);
         if (!font) return fallback(size);
         // Symbols the text font lacks come from the symbol font.
-        if (std::filesystem::exists(kOutlineEmoji)) {
+        if (!outline_emoji_.empty()) {
             ImFontConfig merge;
             merge.MergeMode = true;
-            atlas_.AddFontFromFileTTF(kOutlineEmoji.c_str(), size, &merge, kTextRanges);
+            atlas_.AddFontFromFileTTF(outline_emoji_.c_str(), size, &merge, kTextRanges);
         }
         // The emoji presentation selector only asks for the colour form: it takes no room.
         atlas_.AddCustomRectFontGlyph(font, kPresentationSelector, 1, 1, 0.0f);
@@ -97,8 +97,8 @@ public:
 
 private:
     ImFont* add_plain(const std::string& file, float size, const ImWchar* ranges) {
-        const std::string path = kDejaVu + file;
-        if (!std::filesystem::exists(path)) return nullptr;
+        const std::string path = font_file(file);
+        if (path.empty()) return nullptr;
         return atlas_.AddFontFromFileTTF(path.c_str(), size, nullptr, ranges);
     }
 
@@ -109,6 +109,7 @@ private:
     }
 
     ImFontAtlas& atlas_;
+    std::string outline_emoji_;  // empty when the symbol font is missing
     EmojiRaster emoji_;
     std::vector<PendingGlyph> pending_;
 };

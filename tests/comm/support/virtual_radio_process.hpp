@@ -1,10 +1,10 @@
 #pragma once
 // Runs the virtual-ic7300 tool as a child process on its own pseudo-terminal and reads back its
-// frame log.
-#include <sys/types.h>
-
+// frame log. Starting and stopping the tool is the platform's part: a child process here, a Linux
+// process started from Windows under Wine, its line then a COM port of the Wine prefix.
 #include <chrono>
 #include <ios>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +22,7 @@ public:
     VirtualRadioProcess& operator=(const VirtualRadioProcess&) = delete;
 
     bool ok() const { return !port_.empty(); }
+    // The name to open: a pseudo-terminal's path, or "COMn" under Wine.
     const std::string& port() const { return port_; }
 
     // One operator action (see the tool's usage), e.g. "dial 7100000" or "hangup".
@@ -34,11 +35,10 @@ public:
     bool wait_for_exit(std::chrono::milliseconds limit);
 
 private:
-    std::string log_dir_;
+    struct Child;  // the running tool, as the platform knows it
+    std::unique_ptr<Child> child_;
     std::string log_path_;
     std::string port_;
-    pid_t pid_ = -1;
-    int control_fd_ = -1;
     std::vector<LoggedFrame> frames_;
     std::string unparsed_;  // the start of a line still being written
     std::streamoff log_read_ = 0;
