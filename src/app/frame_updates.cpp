@@ -3,6 +3,8 @@
 #include <ctime>
 #include <type_traits>
 
+#include "app/rig_requests.hpp"
+
 namespace {
 
 // Remembers whether an event is a reading of a value the operator can change locally.
@@ -110,10 +112,9 @@ bool run_frame_updates(RadioApp& app) {
         }
     }
 
-    if (link_lost_text) {
-        app.disconnect();
-        app.status_text = std::move(*link_lost_text);
-    }
+    if (link_lost_text) app.link_lost(std::move(*link_lost_text));
     if (frequency_accepted) app.refresh_lookups();
-    return event_seen || text_taken;
+    app.retry_link(Clock::now());
+    const bool requests_served = serve_rig_requests(app);
+    return event_seen || text_taken || requests_served;
 }

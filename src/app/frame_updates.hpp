@@ -21,7 +21,8 @@ UtcTime utc_now();
 bool apply_link_event(RadioApp& app, const LinkEvent& event, Clock::time_point now,
                       std::optional<std::string>& link_lost_text);
 
-// Takes one download progress text, drains every link event, handles a lost link and refreshes
-// the lookups once when a frequency reading was applied. True when an event or a text was taken:
+// Takes one download progress text, drains every link event, handles a lost link (and reopens
+// it when asked), refreshes the lookups once when a frequency reading was applied, and answers
+// the network clients' requests. True when an event, a text or a request was taken:
 // the window should be drawn again at once, as the next progress text may be waiting.
 bool run_frame_updates(RadioApp& app);

@@ -78,6 +78,46 @@ void toggle_tuner(RadioApp& app) {
     app.send_if_connected(SetTuner{app.state.tuner});
 }
 
+std::uint8_t& gain_level(RadioState& s, GainLevel level) {
+    switch (level) {
+        case GainLevel::af_gain: return s.af_gain;
+        case GainLevel::rf_gain: return s.rf_gain;
+        case GainLevel::squelch: return s.squelch;
+        case GainLevel::mic_gain: return s.mic_gain;
+        case GainLevel::comp_level: return s.comp_level;
+        case GainLevel::monitor_level: return s.monitor_level;
+        case GainLevel::rf_power: return s.rf_power;
+        case GainLevel::usb_rx_level: return s.usb_rx_level;
+        case GainLevel::usb_tx_level: return s.usb_tx_level;
+    }
+    return s.af_gain;
+}
+
+namespace {
+
+LinkCommand gain_command(GainLevel level, std::uint8_t value) {
+    switch (level) {
+        case GainLevel::af_gain: return SetAfGain{value};
+        case GainLevel::rf_gain: return SetRfGain{value};
+        case GainLevel::squelch: return SetSquelch{value};
+        case GainLevel::mic_gain: return SetMicGain{value};
+        case GainLevel::comp_level: return SetCompLevel{value};
+        case GainLevel::monitor_level: return SetMonitorLevel{value};
+        case GainLevel::rf_power: return SetRfPower{value};
+        case GainLevel::usb_rx_level: return SetUsbRxLevel{value};
+        case GainLevel::usb_tx_level: return SetUsbTxLevel{value};
+    }
+    return SetAfGain{value};
+}
+
+}  // namespace
+
+void set_gain_level(RadioApp& app, GainLevel level, std::uint8_t value) {
+    gain_level(app.state, level) = value;
+    app.mark_local_change();
+    app.send_if_connected(gain_command(level, value));
+}
+
 void select_vfo(RadioApp& app, bool vfo_b) {
     app.mark_local_change();
     app.state.active_vfo = vfo_b ? 1 : 0;

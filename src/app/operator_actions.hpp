@@ -6,6 +6,7 @@
 
 class RadioApp;
 struct MemoryRecord;
+struct RadioState;
 
 // Frequency and mode together (band buttons, station list). Mode and data mode are sent even when
 // the frequency was already current.
@@ -21,6 +22,12 @@ void select_preamp(RadioApp& app, std::uint8_t preamp);
 void select_agc(RadioApp& app, std::uint8_t agc);
 void toggle_attenuator(RadioApp& app);
 void toggle_tuner(RadioApp& app);
+
+// The nine levels of the gains window, each with its own command.
+enum class GainLevel { af_gain, rf_gain, squelch, mic_gain, comp_level, monitor_level, rf_power, usb_rx_level, usb_tx_level };
+std::uint8_t& gain_level(RadioState& state, GainLevel level);
+// A level slider moved to `value`.
+void set_gain_level(RadioApp& app, GainLevel level, std::uint8_t value);
 
 // VFO B when `vfo_b`; the lookups follow the next frequency reading, not this call.
 void select_vfo(RadioApp& app, bool vfo_b);

@@ -2,19 +2,34 @@
 
 #include <algorithm>
 
+#include "app/extra_settings.hpp"
 #include "app/info_text.hpp"
+#include "app/port_choice.hpp"
 #include "app/settings_codec.hpp"
 #include "app/station_lists.hpp"
 
 RadioApp::RadioApp(AppServices services) : services_(std::move(services)) {
     if (auto ports = services_.list_ports()) available_ports = std::move(*ports);
-    const std::string default_port = available_ports.empty() ? "COM3" : available_ports.front();
+    describe_ports();
+    const std::optional<std::string> radio_port = single_radio_port(available_ports, port_descriptions);
+    const std::string default_port = default_port_name(available_ports, radio_port);
     memories = StationDb::initialize_database();
-    apply_settings(*this, StationDb::load_settings(), default_port);
+    const SettingsMap settings = StationDb::load_settings();
+    apply_settings(*this, settings, default_port);
+    // A saved port that has gone (the radio came back under another name) gives way to the radio.
+    if (radio_port && std::find(available_ports.begin(), available_ports.end(), port_name) == available_ports.end())
+        port_name = *radio_port;
+    apply_extra_settings(*this, settings);
     state.load_active_vfo();
     refresh_lookups();
     info_text = load_info_text();
     last_local_change = Clock::now();
+    apply_rig_control();
+}
+
+void RadioApp::describe_ports() {
+    port_descriptions.clear();
+    for (const std::string& port : available_ports) port_descriptions.push_back(services_.describe_port(port));
 }
 
 void RadioApp::set_frequency(std::int64_t hz) {
@@ -52,6 +67,8 @@ void RadioApp::save_settings_snapshot() const {
 }
 
 void RadioApp::on_exit() {
+    // No client may key the radio once the exit has begun; every client is closed, the port freed.
+    rig_server_.reset();
     disconnect();
     // A transmitting radio must be back in receive before the process ends: give the worker a
     // bounded moment to write the queued commands and close the port.

@@ -12,6 +12,7 @@
 #include "common/url_opener.hpp"
 #include "comm/link_connection.hpp"
 #include "database/station_db.hpp"
+#include "rigctl/rig_server.hpp"
 
 using Clock = std::chrono::steady_clock;
 
@@ -20,15 +21,25 @@ inline constexpr std::uint64_t kMinFrequency = 30'000;
 inline constexpr std::uint64_t kMaxFrequency = 74'800'000;
 // Readings of a value the operator changed less than this long ago are echoes of the old state.
 inline constexpr auto kEchoGuard = std::chrono::milliseconds(500);
+// Pause between two attempts to reopen a lost link's port.
+inline constexpr auto kReconnectPause = std::chrono::seconds(2);
 
 // What the application needs from the machine, replaceable in tests.
 struct AppServices {
     std::function<std::optional<std::vector<std::string>>()> list_ports = list_serial_ports;
+    std::function<std::string(const std::string&)> describe_port = serial_port_description;
     std::function<std::vector<EibiStation>(std::uint64_t)> stations_near = StationDb::stations_near;
     std::function<std::vector<EibiStation>(std::string_view, std::uint64_t)> search_stations =
         StationDb::search_stations;
     RepaintRequest repaint = [] {};
     std::function<void(const std::string&)> open_url = open_in_browser;
+};
+
+// The network rig-control server as the operator set it up.
+struct RigControlSettings {
+    bool enabled = false;
+    std::string address = "127.0.0.1";
+    std::string port = "4532";  // as typed; read when the server starts
 };
 
 class RadioApp {
@@ -46,6 +57,15 @@ public:
     std::string port_name;
     std::uint32_t baud_rate = 115200;
     std::vector<std::string> available_ports;
+    std::vector<std::string> port_descriptions;  // USB description of each available port, or empty
+
+    // ---- Network rig control and reconnection (settings outside the snapshot) ---------------
+    RigControlSettings rig_control;
+    std::optional<Receiver<RigRequest>> rig_requests;
+    bool auto_reconnect = false;
+    // While the port of a lost link is being reopened: when the next attempt is due.
+    std::optional<Clock::time_point> reconnect_at;
+    unsigned reconnect_attempts = 0;
 
     // ---- Operator preferences --------------------------------------------------------------
     std::uint64_t vfo_step = 10;
@@ -102,9 +122,23 @@ public:
     void search_station_on_web(std::string_view name, std::uint64_t hz) const;
 
     // ---- Connection ----------------------------------------------------------------------------
+    // The connect button: also ends any automatic reconnection.
     void connect();
     void disconnect();
     void refresh_ports();
+    // A link was lost: disconnects, shows why, and schedules reopening when asked to.
+    void link_lost(std::string reason);
+    // Makes the reconnection attempt that is due at `now`, if any.
+    void retry_link(Clock::time_point now);
+    // Time left until the next reconnection attempt, if one is scheduled.
+    std::optional<Clock::duration> until_reconnect(Clock::time_point now) const;
+
+    // ---- Network rig control ---------------------------------------------------------------------
+    // Starts, restarts or stops the server to match `rig_control`.
+    void apply_rig_control();
+    const RigServer* rig_server() const { return rig_server_.get(); }
+    // Why the server does not listen although enabled (empty when it does, or is off).
+    const std::string& rig_server_error() const { return rig_server_error_; }
 
     // ---- Schedule download ----------------------------------------------------------------------
     // Starts the schedule download on its own thread; its progress texts reach status_text.
@@ -119,6 +153,12 @@ public:
     const RepaintRequest& repaint() const { return services_.repaint; }
 
 private:
+    // Opens the port and starts a worker, then sends the burst; the error text on failure.
+    Status open_link();
+    void describe_ports();
+
     AppServices services_;
     std::optional<LinkHandle> link_;  // lets the exit wait briefly for the worker to finish
+    std::unique_ptr<RigServer> rig_server_;
+    std::string rig_server_error_;
 };

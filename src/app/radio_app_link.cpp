@@ -1,4 +1,5 @@
 // Connecting to and disconnecting from the transceiver.
+#include <algorithm>
 #include <iostream>
 
 #include "app/radio_app.hpp"
@@ -33,6 +34,17 @@ std::vector<LinkCommand> connect_burst(const RadioState& s) {
 }  // namespace
 
 void RadioApp::connect() {
+    reconnect_at.reset();
+    if (Status opened = open_link(); !opened) {
+        // Shown in the window too: the operator rarely has the standard error stream in view.
+        std::cerr << opened.error() << '\n';
+        status_text = opened.error();
+        return;
+    }
+    show_comm_window = false;
+}
+
+Status RadioApp::open_link() {
     auto [commands_tx, commands_rx] = make_channel<LinkCommand>();
     auto [events_tx, events_rx] = make_channel<LinkEvent>();
     command_tx = std::move(commands_tx);
@@ -43,18 +55,39 @@ void RadioApp::connect() {
 
     auto started = start_link(port_name, baud_rate, std::move(commands_rx), std::move(events_tx),
                               stop_flag, services_.repaint);
-    if (!started) {
-        // Shown in the window too: the operator rarely has the standard error stream in view.
-        std::cerr << started.error() << '\n';
-        status_text = started.error();
-        return;
-    }
+    if (!started) return Error{started.error()};
     link_ = std::move(started).value();
     connected = true;
     // Replaces whatever an earlier connection left, a lost-link reason above all.
     status_text = "Connecté à " + port_name + " @ " + std::to_string(baud_rate) + " bauds";
-    show_comm_window = false;
     for (auto& command : connect_burst(state)) command_tx->send(std::move(command));
+    return {};
+}
+
+void RadioApp::link_lost(std::string reason) {
+    disconnect();
+    status_text = std::move(reason);
+    if (!auto_reconnect) return;
+    reconnect_attempts = 0;
+    reconnect_at = Clock::now() + kReconnectPause;
+}
+
+void RadioApp::retry_link(Clock::time_point now) {
+    if (!reconnect_at || now < *reconnect_at) return;
+    ++reconnect_attempts;
+    if (open_link()) {
+        reconnect_at.reset();
+        return;
+    }
+    // The same port again, until it comes back or the operator takes over.
+    status_text = "Reconnexion automatique à " + port_name + " : tentative " + std::to_string(reconnect_attempts) +
+                  " sans réponse, nouvel essai dans 2 s";
+    reconnect_at = now + kReconnectPause;
+}
+
+std::optional<Clock::duration> RadioApp::until_reconnect(Clock::time_point now) const {
+    if (!reconnect_at) return std::nullopt;
+    return std::max(Clock::duration::zero(), *reconnect_at - now);
 }
 
 void RadioApp::disconnect() {
@@ -67,5 +100,8 @@ void RadioApp::disconnect() {
 }
 
 void RadioApp::refresh_ports() {
-    if (auto ports = services_.list_ports()) available_ports = std::move(*ports);
+    if (auto ports = services_.list_ports()) {
+        available_ports = std::move(*ports);
+        describe_ports();
+    }
 }

@@ -56,3 +56,5 @@ Result<LinkHandle> start_link(const std::string& port_name, std::uint32_t baud_r
 }
 
 std::optional<std::vector<std::string>> list_serial_ports() { return enumerate_serial_ports(); }
+
+std::string serial_port_description(const std::string& name) { return describe_serial_port(name); }

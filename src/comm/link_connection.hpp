@@ -37,3 +37,5 @@ Result<LinkHandle> start_link(const std::string& port_name, std::uint32_t baud_r
 
 // Names of the serial ports present, in the order the system lists them; nothing on failure.
 std::optional<std::vector<std::string>> list_serial_ports();
+// The USB description of a port, empty when the system has none. Never opens the port.
+std::string serial_port_description(const std::string& name);

@@ -33,5 +33,8 @@ Result<std::unique_ptr<SerialPort>> open_serial_port(const std::string& name, st
 // Names of the serial ports present, in the order the system lists them; nothing on failure.
 std::optional<std::vector<std::string>> enumerate_serial_ports();
 
+// The USB description of a port ("IC-7300 12345678"), empty when the system has none.
+std::string describe_serial_port(const std::string& name);
+
 // "<message> (os error <code>)" for a system error code.
 std::string os_error_text(int code);

@@ -5,6 +5,7 @@
 
 #include "app/frame_updates.hpp"
 #include "app/radio_app.hpp"
+#include "app/rig_control.hpp"
 
 namespace {
 
@@ -14,9 +15,12 @@ struct ShownState {
     RadioState state;
     bool connected;
     std::string status_text;
+    std::string rig_control;  // the network server's state, clients come and gone included
     bool operator==(const ShownState&) const = default;
 };
-ShownState shown_state(const RadioApp& app) { return {app.state, app.connected, app.status_text}; }
+ShownState shown_state(const RadioApp& app) {
+    return {app.state, app.connected, app.status_text, rig_control_status(app)};
+}
 
 }  // namespace
 

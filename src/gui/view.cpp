@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+
 #include "app/frame_updates.hpp"
 #include "app/radio_app.hpp"
 #include "gui/panels/central_panel.hpp"
@@ -25,7 +27,12 @@ FrameRequest draw_updated_frame(RadioApp& app, bool news) {
     draw_central_panel(app, utc, top, bottom);
     handle_operator_keys(app);
 
-    // The blinking step digit needs frames while the pointer rests on the VFO card.
+    // The blinking step digit needs frames while the pointer rests on the VFO card, and a pending
+    // reconnection attempt a frame when it is due.
     if (app.vfo_hovered) request.repaint_after = std::chrono::milliseconds(150);
+    if (const auto wait = app.until_reconnect(Clock::now())) {
+        const auto due = std::chrono::ceil<std::chrono::milliseconds>(*wait);
+        request.repaint_after = request.repaint_after ? std::min(*request.repaint_after, due) : due;
+    }
     return request;
 }

@@ -117,7 +117,12 @@ TEST_F(CommWindowTest, ConnectedGreysTheControlsAndAsksToDisconnect) {
         app->connected = connected;
         ui->frames(2);
         const ImGuiWindow* window = ui->find_window(kCommWindowTitle);
-        const std::vector<Glyph> glyphs = glyphs_in(*window->DrawList, window->InnerRect);  // no title bar
+        // The serial settings only: no title bar, nor the options below them that stay open.
+        ImRect serial_part = window->InnerRect;
+        const auto options = ui->locate(kCommWindowTitle, "Reconnexion automatique");
+        ASSERT_TRUE(options);
+        serial_part.Max.y = options->y - ImGui::GetFrameHeight() * 0.5f;
+        const std::vector<Glyph> glyphs = glyphs_in(*window->DrawList, serial_part);
         std::string notice;
         int full_strength = 0;
         for (const Glyph& glyph : glyphs) {
@@ -150,4 +155,71 @@ TEST_F(CommWindowTest, ControlsIgnoreInputWhileConnected) {
     EXPECT_EQ(app->port_name, "/dev/ttyUSB0");
     EXPECT_EQ(enumerations, 1);
     EXPECT_FALSE(ui->window_visible(kListPopup));
+}
+
+namespace {
+
+// The text of the comm window's glyphs drawn in `colour`.
+std::string text_in_colour(UiHarness& ui, ImU32 colour) {
+    std::string found;
+    for (const Glyph& glyph : glyphs_in(*ui.find_window(kCommWindowTitle)->DrawList))
+        if (glyph.colour == colour) append_utf8(found, glyph.character);
+    return found;
+}
+
+}  // namespace
+
+TEST_F(CommWindowTest, PortsShowTheirDescriptionAndTheRadioIsPreselected) {
+    AppServices services;
+    services.list_ports = [] { return std::vector<std::string>{"/dev/ttyS0", "/dev/ttyUSB1"}; };
+    services.describe_port = [](const std::string& name) {
+        return name == "/dev/ttyUSB1" ? std::string("IC-7300 12001234") : std::string();
+    };
+    app.emplace(services);
+    app->show_comm_window = true;
+    const auto list = ui->locate(kCommWindowTitle, "##port_cb");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(face_text(*ui, *list), "/dev/ttyUSB1");
+    ui->click_at(*list);
+    ui->frame();  // the list fits its width to its longest entry
+    ASSERT_TRUE(ui->window_visible(kListPopup));
+    EXPECT_EQ(text_of(glyphs_in(*ui->find_window(kListPopup)->DrawList)), "/dev/ttyS0/dev/ttyUSB1—IC-730012001234");
+}
+
+TEST_F(CommWindowTest, NetworkServerIsTurnedOnMovedAndOffFromTheWindow) {
+    const ImU32 green = IM_COL32(0, 230, 118, 255);
+    const ImU32 grey = IM_COL32(160, 160, 160, 255);
+    app->show_comm_window = true;
+    app->rig_control.port = "0";  // any free port: the window shows which
+    ui->frames(2);
+    EXPECT_EQ(text_in_colour(*ui, grey), "Serveurarrêté");
+
+    ASSERT_TRUE(ui->click(kCommWindowTitle, "Serveur rigctl actif"));
+    ASSERT_NE(app->rig_server(), nullptr);
+    const std::string first_port = std::to_string(app->rig_server()->port());
+    ui->frames(2);
+    EXPECT_EQ(text_in_colour(*ui, green), "Écoutesur127.0.0.1:" + first_port + "—0client");
+
+    // Another port typed in: written and used once the field is left.
+    ASSERT_TRUE(ui->click(kCommWindowTitle, "##rigctl_port"));
+    ui->tap_key(ImGuiKey_End);
+    ui->tap_key(ImGuiKey_Backspace);
+    ui->type_text("0");
+    EXPECT_EQ(app->rig_server()->port(), std::stoi(first_port));
+    ui->tap_key(ImGuiKey_Enter);
+    ASSERT_NE(app->rig_server(), nullptr);
+    EXPECT_EQ(StationDb::load_settings().at("rigctl_port"), "0");
+
+    ASSERT_TRUE(ui->click(kCommWindowTitle, "Serveur rigctl actif"));
+    EXPECT_EQ(app->rig_server(), nullptr);
+    ui->frames(2);
+    EXPECT_EQ(text_in_colour(*ui, grey), "Serveurarrêté");
+    EXPECT_EQ(StationDb::load_settings().at("rigctl_enabled"), "0");
+}
+
+TEST_F(CommWindowTest, ReconnectionOptionIsWrittenWhenTicked) {
+    app->show_comm_window = true;
+    ASSERT_TRUE(ui->click(kCommWindowTitle, "Reconnexion automatique"));
+    EXPECT_TRUE(app->auto_reconnect);
+    EXPECT_EQ(StationDb::load_settings().at("auto_reconnect"), "1");
 }

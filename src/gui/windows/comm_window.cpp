@@ -5,7 +5,9 @@
 #include <array>
 #include <string>
 
+#include "app/port_choice.hpp"
 #include "app/radio_app.hpp"
+#include "app/rig_control.hpp"
 #include "gui/fonts/display_text.hpp"
 #include "gui/widgets/text.hpp"
 #include "gui/widgets/text_field.hpp"
@@ -14,6 +16,10 @@ namespace {
 
 constexpr std::array<std::uint32_t, 6> kSpeeds = {4800, 9600, 19200, 38400, 57600, 115200};
 constexpr float kListWidth = 150.0f;
+// The network server's state: listening, off, or unable to listen.
+constexpr ImU32 kListening = IM_COL32(0, 230, 118, 255);
+constexpr ImU32 kStopped = IM_COL32(160, 160, 160, 255);
+constexpr ImU32 kFailing = IM_COL32(229, 57, 53, 255);
 
 // Writes a drop-down list's closed face where Dear ImGui would, clipped before its arrow.
 void paint_list_face(ImVec2 corner, const std::string& face) {
@@ -42,8 +48,11 @@ ImVec2 port_row(RadioApp& app) {
     const ImVec2 face_corner = ImGui::GetCursorScreenPos();
     if (ImGui::BeginCombo("##port_cb", nullptr)) {
         if (app.available_ports.empty()) text("Aucun port détecté.");
-        for (const std::string& port : app.available_ports) {
-            if (ImGui::Selectable(to_display(port).c_str(), port == app.port_name)) app.port_name = port;
+        for (std::size_t i = 0; i < app.available_ports.size(); ++i) {
+            const std::string& port = app.available_ports[i];
+            const std::string description = i < app.port_descriptions.size() ? app.port_descriptions[i] : "";
+            if (ImGui::Selectable(to_display(port_label(port, description)).c_str(), port == app.port_name))
+                app.port_name = port;
         }
         ImGui::EndCombo();
     }
@@ -68,6 +77,38 @@ void speed_row(RadioApp& app) {
     }
 }
 
+bool checkbox(std::string_view label, bool value) {
+    ImGui::Checkbox(to_display(label).c_str(), &value);
+    return value;
+}
+
+// Reopening the same port by itself after the link is lost; its attempts show in the status.
+void reconnect_row(RadioApp& app) {
+    if (const bool on = checkbox("Reconnexion automatique", app.auto_reconnect); on != app.auto_reconnect)
+        set_auto_reconnect(app, on);
+}
+
+// An address or port field; the setting is written, and the server moved, once the edit is left.
+void endpoint_row(RadioApp& app, const char* label, const char* id, std::string& value) {
+    row_label(label);
+    text_field(id, value);
+    if (ImGui::IsItemDeactivatedAfterEdit()) commit_rig_control_endpoint(app);
+}
+
+// The network rig-control server that digital-mode programs and loggers reach through their
+// "NET rigctl" radio choice.
+void network_section(RadioApp& app) {
+    ImGui::Separator();
+    text("Contrôle réseau (rigctl)");
+    if (const bool on = checkbox("Serveur rigctl actif", app.rig_control.enabled); on != app.rig_control.enabled)
+        set_rig_control_enabled(app, on);
+    endpoint_row(app, "Adresse :", "##rigctl_address", app.rig_control.address);
+    endpoint_row(app, "Port TCP :", "##rigctl_port", app.rig_control.port);
+    coloured_text(rig_control_status(app), app.rig_server()                 ? kListening
+                                           : app.rig_server_error().empty() ? kStopped
+                                                                            : kFailing);
+}
+
 }  // namespace
 
 void draw_comm_content(RadioApp& app) {
@@ -84,4 +125,8 @@ void draw_comm_content(RadioApp& app) {
         ImGui::Dummy(ImVec2(0.0f, 10.0f));
         coloured_text("Veuillez vous déconnecter pour modifier ces paramètres.", IM_COL32(255, 150, 0, 255));
     }
+    ImGui::Dummy(ImVec2(0.0f, 10.0f));
+    reconnect_row(app);
+    ImGui::Dummy(ImVec2(0.0f, 10.0f));
+    network_section(app);
 }

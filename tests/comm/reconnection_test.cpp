@@ -1,0 +1,94 @@
+// Reopening a lost link by itself, against the virtual transceiver: the radio hangs up (its USB
+// port vanishes) and comes back under the same path, as a radio switched off and on does.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/frame_updates.hpp"
+#include "app/radio_app.hpp"
+#include "app/rig_control.hpp"
+#include "support/virtual_radio_process.hpp"
+#include "support/wait.hpp"
+#include "temp_workdir.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::size_t kBurstLength = 19;
+
+class ReconnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppServices services;
+        services.list_ports = [] { return std::vector<std::string>{}; };
+        app.emplace(services);
+        app->port_name = link_path;
+        radio.emplace(std::vector<std::string>{"--link", link_path});
+        ASSERT_TRUE(radio->ok());
+    }
+
+    void TearDown() override { app->on_exit(); }
+
+    // Connects, lets the burst through, then switches the radio off: its port disappears.
+    void lose_the_radio() {
+        app->connect();
+        ASSERT_TRUE(app->connected);
+        ASSERT_TRUE(wait_until([&] { return radio->received_frames().size() >= kBurstLength; }, 3s));
+        radio->control("hangup");
+        ASSERT_TRUE(radio->wait_for_exit(2s));
+        ASSERT_TRUE(wait_until([&] { run_frame_updates(*app); return !app->connected; }, 3s));
+        EXPECT_TRUE(app->status_text.starts_with("Liaison série perdue : ")) << app->status_text;
+        radio.reset();
+    }
+
+    TempWorkdir workdir;
+    const std::string link_path = (workdir.path() / "ic7300").string();
+    std::optional<RadioApp> app;
+    std::optional<VirtualRadioProcess> radio;
+};
+
+TEST_F(ReconnectionTest, TheSamePortIsTriedEveryTwoSecondsUntilTheRadioIsBack) {
+    set_auto_reconnect(*app, true);
+    lose_the_radio();
+    // The first attempt finds no port: the status says so, and the next one is 2 s later.
+    ASSERT_TRUE(wait_until([&] { run_frame_updates(*app); return app->reconnect_attempts == 1; }, 4s));
+    EXPECT_EQ(app->status_text, "Reconnexion automatique à " + link_path +
+                                    " : tentative 1 sans réponse, nouvel essai dans 2 s");
+    EXPECT_FALSE(app->connected);
+    const auto wait = app->until_reconnect(Clock::now());
+    ASSERT_TRUE(wait);
+    EXPECT_GT(*wait, 1500ms);
+
+    radio.emplace(std::vector<std::string>{"--link", link_path});
+    ASSERT_TRUE(radio->ok());
+    ASSERT_TRUE(wait_until([&] { run_frame_updates(*app); return app->connected; }, 5s)) << app->status_text;
+    EXPECT_FALSE(app->reconnect_at);
+    // The radio that came back is brought in line again, as the connect button does.
+    EXPECT_TRUE(wait_until([&] { return radio->received_frames().size() >= kBurstLength; }, 3s));
+    EXPECT_EQ(radio->received_frames().front().bytes, "FE FE 94 E0 07 00 FD");
+    EXPECT_EQ(radio->received_frames()[kBurstLength - 1].bytes, "FE FE 94 E0 1C 00 00 FD");
+}
+
+TEST_F(ReconnectionTest, WithTheOptionOffNothingIsRetried) {
+    lose_the_radio();
+    radio.emplace(std::vector<std::string>{"--link", link_path});
+    ASSERT_TRUE(radio->ok());
+    const auto until = Clock::now() + 3s;
+    wait_until([&] { run_frame_updates(*app); return Clock::now() >= until; }, 4s);
+    EXPECT_FALSE(app->connected);
+    EXPECT_FALSE(app->until_reconnect(Clock::now()));
+    EXPECT_TRUE(radio->received_frames().empty());
+}
+
+TEST_F(ReconnectionTest, TheConnectButtonStopsTheAttempts) {
+    set_auto_reconnect(*app, true);
+    lose_the_radio();
+    ASSERT_TRUE(app->until_reconnect(Clock::now()));
+    app->connect();  // no radio: it fails, and leaves the reopening to the operator
+    EXPECT_FALSE(app->connected);
+    EXPECT_FALSE(app->until_reconnect(Clock::now()));
+    EXPECT_EQ(StationDb::load_settings().at("auto_reconnect"), "1");
+}
+
+}  // namespace

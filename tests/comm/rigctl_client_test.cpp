@@ -1,0 +1,154 @@
+// A real rig-control client, rigctl's NET rigctl model, drives the virtual transceiver through
+// the program: what it asks reaches the radio as the window's own actions would, and what it
+// reads is what the window shows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/radio_app.hpp"
+#include "app/rig_control.hpp"
+#include "gui/widgets/tuning_knob.hpp"
+#include "support/rigctl_process.hpp"
+#include "support/virtual_radio_process.hpp"
+#include "support/wait.hpp"
+#include "temp_workdir.hpp"
+#include "ui_harness.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kCentral = "##central";
+const std::string kPttOn = "FE FE 94 E0 1C 00 01 FD";
+const std::string kPttOff = "FE FE 94 E0 1C 00 00 FD";
+
+class RigctlClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(radio.ok());
+        AppServices services;
+        services.list_ports = [] { return std::vector<std::string>{}; };
+        app.emplace(services);
+        app->port_name = radio.port();
+        ui.emplace(*app);
+        app->connect();
+        ASSERT_TRUE(app->connected);
+        // The burst ends by putting the radio in receive; from then on the frames are the client's.
+        ASSERT_TRUE(wait_until([&] { return radio_received(kPttOff); }, 3s));
+        app->rig_control.port = "0";
+        set_rig_control_enabled(*app, true);
+        ASSERT_NE(app->rig_server(), nullptr) << rig_control_status(*app);
+        port = app->rig_server()->port();
+    }
+
+    void TearDown() override {
+        if (app) app->on_exit();
+    }
+
+    bool radio_received(const std::string& bytes) {
+        const auto frames = radio.received_frames();
+        return std::any_of(frames.begin(), frames.end(), [&](const LoggedFrame& f) { return f.bytes == bytes; });
+    }
+
+    // Runs the client to its end while the interface draws its frames; what it printed.
+    std::string run_client(const std::vector<std::string>& commands) {
+        RigctlProcess client(port, commands);
+        EXPECT_TRUE(client.started());
+        EXPECT_TRUE(wait_until([&] {
+            ui->frame();
+            return client.exit_status().has_value();
+        }, 20s));
+        EXPECT_EQ(client.exit_status(), 0) << client.output();
+        return client.output();
+    }
+
+    template <typename Condition>
+    bool frames_until(Condition condition) {
+        return wait_until([&] {
+            ui->frame();
+            return condition();
+        }, 3s);
+    }
+
+    TempWorkdir workdir;
+    VirtualRadioProcess radio;
+    std::optional<RadioApp> app;
+    std::optional<UiHarness> ui;
+    std::uint16_t port = 0;
+};
+
+TEST_F(RigctlClientTest, ReadsTheFrequencyAndTunesLikeTheWheel) {
+    EXPECT_EQ(run_client({"f", "F", "7074000", "f"}), "14074000\n7074000\n");
+    // 7 074 000 Hz, least significant pair first.
+    EXPECT_TRUE(wait_until([&] { return radio_received("FE FE 94 E0 05 00 40 07 07 00 FD"); }, 2s));
+    ui->frame();
+    EXPECT_EQ(app->state.frequency, 7'074'000u);
+    EXPECT_EQ(app->state.frequency_a, 7'074'000u);
+}
+
+TEST_F(RigctlClientTest, DataModeIsUsbWithTheDataButton) {
+    EXPECT_EQ(run_client({"M", "PKTUSB", "0", "m"}), "PKTUSB\n3000\n");
+    EXPECT_TRUE(wait_until([&] { return radio_received("FE FE 94 E0 1A 06 01 01 FD"); }, 2s));
+    EXPECT_TRUE(radio_received("FE FE 94 E0 06 01 01 FD"));
+    EXPECT_EQ(app->state.mode, mode_code::usb);
+    EXPECT_TRUE(app->state.is_data_mode);
+}
+
+TEST_F(RigctlClientTest, PushToTalkKeysTheRadioAndTheExitPutsItBackToReceive) {
+    EXPECT_EQ(run_client({"T", "1", "t"}), "1\n");
+    EXPECT_TRUE(wait_until([&] { return radio_received(kPttOn); }, 2s));
+    // The radio's own transmit readings follow; a late one from before may pass first.
+    EXPECT_TRUE(frames_until([&] { return app->state.transmitting; }));
+    EXPECT_EQ(run_client({"T", "0", "t"}), "0\n");
+    EXPECT_TRUE(frames_until([&] { return !app->state.transmitting; }));
+
+    EXPECT_EQ(run_client({"T", "1"}), "");
+    const std::size_t before = radio.received_frames().size();
+    app->on_exit();
+    const auto frames = radio.received_frames();
+    EXPECT_TRUE(std::any_of(frames.begin() + static_cast<std::ptrdiff_t>(before), frames.end(),
+                            [](const LoggedFrame& f) { return f.bytes == kPttOff; }));
+}
+
+TEST_F(RigctlClientTest, SplitTransmitsOnVfoBAtItsOwnFrequency) {
+    EXPECT_EQ(run_client({"S", "1", "VFOB", "I", "7076000", "s", "i"}), "1\nVFOB\n7076000\n");
+    EXPECT_TRUE(wait_until([&] { return radio_received("FE FE 94 E0 05 00 60 07 07 00 FD"); }, 2s));
+    EXPECT_TRUE(radio_received("FE FE 94 E0 0F 01 FD"));
+    EXPECT_TRUE(app->state.split_active);
+    EXPECT_EQ(app->state.frequency_b, 7'076'000u);
+    EXPECT_EQ(app->state.active_vfo, 0);
+    EXPECT_EQ(app->state.frequency, 14'074'000u);
+}
+
+TEST_F(RigctlClientTest, LevelsReadTheMetersAndSetThePower) {
+    const std::string output = run_client({"l", "STRENGTH", "L", "RFPOWER", "0.5", "l", "RFPOWER"});
+    const std::size_t end = output.find('\n');
+    ASSERT_NE(end, std::string::npos) << output;
+    const int strength = std::stoi(output.substr(0, end));
+    EXPECT_GE(strength, -54);
+    EXPECT_LE(strength, 68);
+    EXPECT_EQ(output.substr(end + 1), "0.501961\n");
+    EXPECT_TRUE(wait_until([&] { return radio_received("FE FE 94 E0 14 0A 01 28 FD"); }, 2s));
+    EXPECT_EQ(app->state.rf_power, 128);
+}
+
+TEST_F(RigctlClientTest, AnOpenSessionSeesTheOperatorTuneInTheWindow) {
+    RigctlProcess client(port, {});
+    const auto printed = [&](const std::string& text) {
+        return wait_until([&] {
+            ui->frame();
+            return client.output().find(text) != std::string::npos;
+        }, 10s);
+    };
+    client.send("f");
+    ASSERT_TRUE(printed("14074000")) << client.output();
+
+    ASSERT_TRUE(ui->locate(kCentral, kTuningKnobId));
+    app->vfo_step = 1'000;
+    ui->wheel(1.0f);
+    ASSERT_EQ(app->state.frequency, 14'075'000u);
+    client.send("f");
+    EXPECT_TRUE(printed("14075000")) << client.output();
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// The rig-control protocol, one line at a time: what each line asks, and how answers are written.
+#include <gtest/gtest.h>
+
+#include "rigctl/rig_protocol.hpp"
+#include "rigctl/rig_radio.hpp"
+
+namespace {
+
+using namespace rig;
+
+// What a line produces, as one text: an immediate reply, "?" and the rendering of `answer` for a
+// line that goes to the radio, or "" for silence.
+std::string outcome_text(std::string_view line, const Answer& answer = {}) {
+    const LineOutcome outcome = handle_line(line);
+    std::string text;
+    if (const auto* reply = std::get_if<Reply>(&outcome)) {
+        text = reply->text;
+        if (reply->close) text += "<close>";
+    } else if (const auto* forward = std::get_if<Forward>(&outcome)) {
+        text = "?";
+        text += render(forward->form, answer);
+    }
+    return text;
+}
+
+TEST(RigProtocol, LinesAreAnsweredInThePlainOrTheExtendedForm) {
+    const Answer frequency{Status::ok, {"7074000"}};
+    const Answer mode{Status::ok, {"USB", "2400"}};
+    const Answer done{};
+    const Answer refused{Status::rejected, {}};
+    const struct {
+        std::string line;
+        Answer answer;
+        std::string expected;
+    } cases[] = {
+        {"f", frequency, "?7074000\n"},
+        {"\\get_freq\r", frequency, "?7074000\n"},
+        {"+f", frequency, "?get_freq:\nFrequency: 7074000\nRPRT 0\n"},
+        {"m", mode, "?USB\n2400\n"},
+        {";\\get_mode", mode, "?get_mode:;Mode: USB;Passband: 2400;RPRT 0;\n"},
+        {"F 7074000.000000", done, "?RPRT 0\n"},
+        {"+F 7074000", done, "?set_freq: 7074000\nRPRT 0\n"},
+        {"T 1", refused, "?RPRT -9\n"},
+        {"+T 1", refused, "?set_ptt: 1\nRPRT -9\n"},
+        {"\\chk_vfo", {}, "0\n"},
+        {"\\get_powerstat", {}, "1\n"},
+        {"\\get_lock_mode", {}, "0\nRPRT 0\n"},
+        {"q", {}, "RPRT 0\n<close>"},
+        {"", {}, ""},
+        {"# a comment", {}, ""},
+        // Refused before the radio is asked.
+        {"F", {}, "RPRT -1\n"},
+        {"F -7074000", {}, "RPRT -1\n"},
+        {"F nan", {}, "RPRT -1\n"},
+        {"F 7074000 7075000", {}, "RPRT -1\n"},
+        {"+F", {}, "set_freq:\nRPRT -1\n"},
+        {"M RTTY 0", {}, "RPRT -1\n"},
+        {"V VFOC", {}, "RPRT -1\n"},
+        {"T 4", {}, "RPRT -1\n"},
+        {"l VOXGAIN", {}, "RPRT -1\n"},
+        {"L STRENGTH 0.5", {}, "RPRT -1\n"},
+        {"L AF 1.5", {}, "RPRT -1\n"},
+        {"j", {}, "RPRT -4\n"},
+        {"\\set_xit 10", {}, "RPRT -4\n"},
+        {"ff", {}, "RPRT -4\n"},
+        {std::string("f\x01\xfe", 3), {}, "RPRT -8\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(outcome_text(c.line, c.answer), c.expected) << c.line;
+}
+
+Query query_of(std::string_view line) {
+    const LineOutcome outcome = handle_line(line);
+    EXPECT_TRUE(std::holds_alternative<Forward>(outcome)) << line;
+    return std::get_if<Forward>(&outcome) ? std::get<Forward>(outcome).query : Query{};
+}
+
+TEST(RigProtocol, ArgumentsBecomeTheProgramsValues) {
+    EXPECT_EQ(std::get<SetFrequency>(query_of("F 7074000.6")).hz, 7'074'001);
+    EXPECT_EQ(std::get<SetFrequency>(query_of("F 1e12")).hz, 1'000'000'000'000);
+
+    const auto data_usb = std::get<SetMode>(query_of("M PKTUSB 0"));
+    EXPECT_EQ(data_usb.mode, 1);
+    EXPECT_TRUE(data_usb.data);
+    EXPECT_EQ(data_usb.passband, 0);
+    const auto data_fm = std::get<SetMode>(query_of("M FM-D 10000"));
+    EXPECT_EQ(data_fm.mode, 5);
+    EXPECT_TRUE(data_fm.data);
+    EXPECT_EQ(std::get<SetMode>(query_of("M CW")).passband, -1);
+
+    const auto split = std::get<SetSplit>(query_of("S 1 VFOB"));
+    EXPECT_TRUE(split.on);
+    EXPECT_EQ(split.tx_vfo, Vfo::b);
+    EXPECT_TRUE(std::get<SetPtt>(query_of("T 3")).on);
+    EXPECT_EQ(std::get<SetLevel>(query_of("L RFPOWER 0.500000")).value, 0.5);
+    EXPECT_EQ(std::get<GetLevel>(query_of("l STRENGTH")).level, Level::strength);
+}
+
+TEST(RigRadio, PassbandsPickTheNearestOfTheThreeFilters) {
+    const struct {
+        std::uint8_t mode;
+        std::int64_t passband;
+        std::uint8_t filter;
+    } cases[] = {{1, 3000, 1}, {1, 2400, 2}, {1, 500, 3}, {3, 500, 2}, {3, 300, 3}, {2, 100'000, 1}, {5, 8000, 3}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(filter_for_passband(c.mode, c.passband), c.filter) << int(c.mode) << " " << c.passband;
+        EXPECT_GT(passband_of(c.mode, c.filter), 0);
+    }
+    EXPECT_EQ(passband_of(1, 7), 0);
+    EXPECT_EQ(mode_token(1, true), "PKTUSB");
+    EXPECT_EQ(mode_token(3, true), "CW");  // CW has no data form of its own
+}
+
+}  // namespace
