@@ -63,10 +63,9 @@ void RigServer::run() {
         if (stop_) break;
 
         for (std::size_t i = 0; i < clients_.size(); ++i) serve(*clients_[i], watches[i + 1]);
-        const std::size_t before = clients_.size();
         std::erase_if(clients_, [](const auto& client) { return client->gone; });
         if (watches.front().readable) accept_clients();
-        if (clients_.size() != before || client_count_ != clients_.size()) {
+        if (client_count_ != clients_.size()) {
             client_count_ = clients_.size();
             repaint_();
         }

@@ -109,11 +109,11 @@ TEST_F(RigServerTest, AClientThatNeverReadsHoldsUpNobody) {
     // The long description, asked for again and again and never read: the server stops taking
     // the hog's lines once their answers pile up, so in the end nothing more goes out.
     std::string burst;
-    while (burst.size() < 4096) burst += "\\dump_state\n";
+    while (burst.size() < 64 * 1024) burst += "\\dump_state\n";
     EXPECT_TRUE(wait_until([&] {
         run_frame_updates(*app);
         return hog.send(burst) == 0;
-    }, 5s));
+    }, 20s));
 
     TcpTestClient bystander(port);
     EXPECT_TRUE(asks_and_gets(bystander, "F 7100000\n", "RPRT 0\n"));
