@@ -7,6 +7,10 @@ find_program(KESTRIN_CLANGXX NAMES clang++ clang++-14)
 # directory from the sources and adds the test NAME running it with the options.
 function(kestrin_add_fuzzer name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;RUN")
+  # A sanitizer build has none: each fuzzer has address and undefined-behaviour checks of its own.
+  if(KESTRIN_SANITIZE)
+    return()
+  endif()
   if(NOT KESTRIN_CLANGXX)
     message(STATUS "clang++ not found: the fuzzer ${name} is not built")
     return()
