@@ -55,9 +55,15 @@ Window find_titled(Display* display, Window root) {
 
 }  // namespace
 
-ProgramWindow::ProgramWindow(std::optional<std::string> display, const SettingsPairs& settings) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestrin-window-XXXXXX").string();
-    workdir_ = mkdtemp(pattern.data());
+ProgramWindow::ProgramWindow(std::optional<std::string> display, const SettingsPairs& settings,
+                             std::optional<std::filesystem::path> workdir) {
+    if (workdir) {
+        workdir_ = *workdir;
+        owns_workdir_ = false;
+    } else {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kestrin-window-XXXXXX").string();
+        workdir_ = mkdtemp(pattern.data());
+    }
     if (!settings.empty()) {
         const auto previous = std::filesystem::current_path();
         std::filesystem::current_path(workdir_);
@@ -100,7 +106,7 @@ ProgramWindow::~ProgramWindow() {
     }
     if (display_) XCloseDisplay(x_display(display_));
     // The working directory is left for inspection when a test failed.
-    if (!::testing::Test::HasFailure()) {
+    if (owns_workdir_ && !::testing::Test::HasFailure()) {
         std::error_code ignored;
         std::filesystem::remove_all(workdir_, ignored);
     }
@@ -135,18 +141,52 @@ WindowGeometry ProgramWindow::geometry() const {
     return geometry;
 }
 
-void ProgramWindow::click(int x, int y) const {
-    const std::string command = "xdotool mousemove --window " + std::to_string(window_) + " " + std::to_string(x) +
-                                " " + std::to_string(y) + " click 1";
-    (void)std::system(command.c_str());
+void ProgramWindow::xdotool(const std::string& arguments) const {
+    (void)std::system(("xdotool " + arguments).c_str());
 }
+
+std::string ProgramWindow::pointer_to(int x, int y) const {
+    return "mousemove --window " + std::to_string(window_) + " " + std::to_string(x) + " " + std::to_string(y);
+}
+
+void ProgramWindow::click(int x, int y) const { xdotool(pointer_to(x, y) + " click 1"); }
 
 void ProgramWindow::scroll(int x, int y, int notches) const {
     // X reports the wheel as buttons 4 (away) and 5 (towards).
-    const std::string command = "xdotool mousemove --window " + std::to_string(window_) + " " + std::to_string(x) +
-                                " " + std::to_string(y) + " click --repeat " + std::to_string(std::abs(notches)) +
-                                (notches > 0 ? " 4" : " 5");
-    (void)std::system(command.c_str());
+    xdotool(pointer_to(x, y) + " click --repeat " + std::to_string(std::abs(notches)) + (notches > 0 ? " 4" : " 5"));
+}
+
+void ProgramWindow::move_pointer(int x, int y) const { xdotool(pointer_to(x, y)); }
+
+// Through XTest, like a real keyboard: the window under the pointer has the focus.
+void ProgramWindow::key_down(const std::string& key) const { xdotool("keydown " + key); }
+void ProgramWindow::key_up(const std::string& key) const { xdotool("keyup " + key); }
+void ProgramWindow::press_key(const std::string& key) const { xdotool("key " + key); }
+
+WindowImage ProgramWindow::capture() const {
+    Display* display = x_display(display_);
+    WindowImage image;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window_, &attributes)) return image;
+    XImage* shown = XGetImage(display, window_, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!shown) return image;
+    image.width = attributes.width;
+    image.height = attributes.height;
+    image.pixels.reserve(static_cast<std::size_t>(image.width * image.height));
+    const auto channel = [](unsigned long pixel, unsigned long mask) {
+        int shift = 0;
+        while (mask && !(mask & 1)) { mask >>= 1; ++shift; }
+        return static_cast<int>((pixel >> shift) & mask);
+    };
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const unsigned long pixel = XGetPixel(shown, x, y);
+            image.pixels.push_back({channel(pixel, shown->red_mask), channel(pixel, shown->green_mask),
+                                    channel(pixel, shown->blue_mask)});
+        }
+    XDestroyImage(shown);
+    return image;
 }
 
 bool ProgramWindow::screenshot(const std::string& file_name) const {

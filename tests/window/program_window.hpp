@@ -12,6 +12,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,6 +27,20 @@ struct WindowGeometry {
     int min_height = 0;
 };
 
+// One colour as the screen shows it.
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+// What the window shows, pixel by pixel.
+struct WindowImage {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> pixels;  // row by row
+    Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
 // The command that starts the program, one argument per entry. Each test program that runs the
 // program defines it: the Linux build's own, or the Windows build's through Wine.
 std::vector<std::string> program_command();
@@ -34,7 +49,10 @@ class ProgramWindow {
 public:
     // Starts the program; with `display` empty, without any display at all. `settings` are in
     // the settings table of its database before it starts (as a previous run would have left them).
-    explicit ProgramWindow(std::optional<std::string> display = std::nullopt, const SettingsPairs& settings = {});
+    // With `workdir`, the program starts again in the working directory of an earlier run, which
+    // then outlives this object.
+    explicit ProgramWindow(std::optional<std::string> display = std::nullopt, const SettingsPairs& settings = {},
+                           std::optional<std::filesystem::path> workdir = std::nullopt);
     ~ProgramWindow();
     ProgramWindow(const ProgramWindow&) = delete;
     ProgramWindow& operator=(const ProgramWindow&) = delete;
@@ -50,6 +68,13 @@ public:
     // Turns the mouse wheel over a point of the window, `notches` away from the operator
     // (negative: towards).
     void scroll(int x, int y, int notches) const;
+    // Moves the pointer to a point of the window without clicking.
+    void move_pointer(int x, int y) const;
+    // Keys pressed, held and released through the X server, by their X names ("space", "Up").
+    void key_down(const std::string& key) const;
+    void key_up(const std::string& key) const;
+    void press_key(const std::string& key) const;
+    WindowImage capture() const;
     bool screenshot(const std::string& file_name) const;
     // Sends WM_DELETE_WINDOW, as a window manager's close button does.
     void request_close() const;
@@ -61,7 +86,11 @@ public:
     std::string error_output() const;
 
 private:
+    void xdotool(const std::string& arguments) const;
+    std::string pointer_to(int x, int y) const;
+
     std::filesystem::path workdir_;
+    bool owns_workdir_ = true;
     pid_t pid_ = -1;
     void* display_ = nullptr;
     unsigned long window_ = 0;

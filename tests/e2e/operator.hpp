@@ -1,0 +1,64 @@
+#pragma once
+// What an operator does and sees, for tests that drive the real program: where the controls of a
+// 1200 × 800 window are, the radio's side of the link as its frame log shows it, and the store
+// the program leaves in its working directory.
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "database/station_db.hpp"
+#include "program_window.hpp"
+#include "support/virtual_radio_process.hpp"
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+// Places read off screenshots of the window at its first size.
+namespace screen {
+constexpr Point kConnect{1100, 19};        // " Connecter le Transceiver ", then " Déconnecter " under it
+constexpr Point kLamp{713, 17};            // the connection lamp's centre
+constexpr Point kReadout{197, 207};        // the frequency readout, inside the VFO column
+constexpr Point kIdle{590, 650};           // empty space under the second column, inside the window
+constexpr Point kVfoABox{24, 86};          // top left of VFO A's frequency in its box
+constexpr Point kTxMeter{421, 349};        // a segment of the third meter row, drawn only while transmitting
+constexpr Point kBandsTab{840, 70};
+constexpr Point kMemoriesTab{901, 70};
+constexpr Point kScheduleTab{938, 70};
+constexpr Point kDownload{859, 102};       // "📥 Télécharger" on the schedule page
+constexpr int kStatusTop = 779;            // the status line at the foot of the window
+constexpr int kStatusBottom = 798;
+}  // namespace screen
+
+namespace lamp {
+constexpr Rgb kOnline{0, 230, 118};
+constexpr Rgb kOffline{229, 57, 53};
+}  // namespace lamp
+
+// Frames the radio read, from the `from`-th one on, as "FE FE 94 E0 ... FD".
+std::vector<std::string> received(VirtualRadioProcess& radio, std::size_t from = 0);
+// Whether the radio reads `frame` (after its `from`-th received frame) within `limit`.
+bool radio_hears(VirtualRadioProcess& radio, std::size_t from, const std::string& frame,
+                 std::chrono::milliseconds limit = std::chrono::seconds(3));
+
+// Clicks the connect button until the radio hears the start of a burst (a click can be lost
+// while the window is still settling). Returns the index of the burst's first frame.
+std::optional<std::size_t> connect(const ProgramWindow& program, VirtualRadioProcess& radio);
+
+// Waits until the pixel at `point` shows `colour`.
+bool shows(const ProgramWindow& program, Point point, Rgb colour,
+           std::chrono::milliseconds limit = std::chrono::seconds(5));
+
+// The pixels of a band of rows of the window: compared whole, they tell two texts apart.
+std::vector<Rgb> rows_of(const WindowImage& image, int top, int bottom);
+// The rightmost column of the status line that is not its background: how long its text is.
+int status_text_end(const WindowImage& image);
+
+// Store operations run in the program's working directory, where its memories.db lives.
+SettingsMap settings_in(const std::filesystem::path& workdir);
+std::size_t memories_in(const std::filesystem::path& workdir);
+std::size_t schedule_rows_in(const std::filesystem::path& workdir);
