@@ -102,15 +102,18 @@ bool memory_form_valid(const RadioApp& app) {
 void save_memory_form(RadioApp& app) {
     if (!memory_form_valid(app)) return;
     const std::uint64_t hz = *parse_megahertz(app.edit_frequency);
-    // The outcome is not looked at: the reload shows whether the memory was stored.
-    if (app.editing_id) {
-        (void)StationDb::update_memory(*app.editing_id, app.edit_category, app.edit_name, hz, app.edit_mode,
-                                       app.edit_is_data, app.edit_filter, app.edit_preamp);
-        app.editing_id.reset();
-    } else {
-        (void)StationDb::insert_memory(app.edit_category, app.edit_name, hz, app.edit_mode, app.edit_is_data,
-                                       app.edit_filter, app.edit_preamp);
+    const Status stored =
+        app.editing_id ? StationDb::update_memory(*app.editing_id, app.edit_category, app.edit_name, hz, app.edit_mode,
+                                                  app.edit_is_data, app.edit_filter, app.edit_preamp)
+                       : StationDb::insert_memory(app.edit_category, app.edit_name, hz, app.edit_mode,
+                                                  app.edit_is_data, app.edit_filter, app.edit_preamp);
+    // Nothing was stored (another program holding memories.db, a full disk): the form keeps what
+    // the operator typed for another try, and the status bar says why.
+    if (!stored) {
+        app.status_text = "Erreur : mémoire non enregistrée (" + stored.error() + ")";
+        return;
     }
+    app.editing_id.reset();
     reload_memories(app);
     clear_entry(app);
 }

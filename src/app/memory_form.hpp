@@ -1,7 +1,7 @@
 #pragma once
 // What the memory form's controls do. Its buffers live in RadioApp (edit_category ... editing_id);
 // every change to the table is followed by a reload, so the list always shows the table as it
-// really is, and storage errors need no report of their own.
+// really is.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,7 +26,8 @@ bool memory_form_valid(const RadioApp& app);
 
 // Stores the form's memory: an update of the memory being edited (which ends the editing), or a
 // new memory. Then reloads the list and empties name and frequency; category, mode, data mode,
-// filter and preamp stay for the next memory. Does nothing while the form is invalid.
+// filter and preamp stay for the next memory. Does nothing while the form is invalid. When the
+// table refuses the memory, the form stays as it is and the status text gives the reason.
 void save_memory_form(RadioApp& app);
 // Frequency, mode, data mode, filter and preamp of the radio into the form.
 void capture_radio_state(RadioApp& app);

@@ -26,12 +26,15 @@ std::string_view field_or_empty(const std::vector<std::string>& fields, std::siz
     return index < fields.size() ? std::string_view(fields[index]) : std::string_view();
 }
 
-// Writes the header and one line per row; returns the first write failure.
+// Writes the header and one line per row; returns the first write failure. Rows that could not
+// be read leave the file at `path` untouched: an unreadable database must not replace the last
+// good backup with an empty one.
 template <typename Rows, typename Format>
-Status write_csv(const std::string& path, const char* header, const Rows& rows, Format format) {
+Status write_csv(const std::string& path, const char* header, const Result<Rows>& rows, Format format) {
+    if (!rows) return Error{rows.error()};
     TextFileWriter file(path);
     file.write_line(header);
-    for (const auto& row : rows) {
+    for (const auto& row : rows.value()) {
         if (!file.ok()) break;
         file.write_line(format(row));
     }
@@ -66,7 +69,7 @@ Status replace_table_from_csv(const std::string& path, const char* delete_sql, c
 }  // namespace
 
 Status export_settings_csv(const std::string& path) {
-    return write_csv(path, "key;value", load_settings(), [](const auto& setting) {
+    return write_csv(path, "key;value", read_settings(), [](const auto& setting) {
         return csv_line({escape_csv_field(setting.first), escape_csv_field(setting.second)});
     });
 }
@@ -81,13 +84,17 @@ Status import_settings_csv(const std::string& path) {
         auto connection = open_connection();
         if (!connection) continue;
         auto upsert = connection.value().prepare(Sql::upsert_setting);
-        if (upsert) (void)upsert_setting(upsert.value(), fields[0], fields[1]);
+        if (!upsert) continue;
+        // A locked database would make every further line wait out the busy timeout in vain,
+        // the window frozen meanwhile, and the import would end in a success message.
+        if (Status written = upsert_setting(upsert.value(), fields[0], fields[1]); !written && connection.value().locked())
+            return written;
     }
     return {};
 }
 
 Status export_memories_csv(const std::string& path) {
-    return write_csv(path, "category;name;frequency;mode;is_data;filter;preamp", list_memories(),
+    return write_csv(path, "category;name;frequency;mode;is_data;filter;preamp", read_memories(),
                      [](const MemoryRecord& memory) {
                          return csv_line({escape_csv_field(memory.category), escape_csv_field(memory.name),
                                           std::to_string(memory.frequency), mode_text(memory.mode),

@@ -90,17 +90,24 @@ Status insert_memory_row(Statement& insert, const MemoryRow& row) {
     return outcome;
 }
 
-std::vector<MemoryRecord> list_memories() {
-    std::vector<MemoryRecord> memories;
+Result<std::vector<MemoryRecord>> read_memories() {
     auto connection = open_connection();
-    if (!connection) return memories;
+    if (!connection) return Error{connection.error()};
     auto statement = connection.value().prepare(
         "SELECT id, category, name, frequency, mode, is_data, filter, preamp FROM memories "
         "ORDER BY category ASC, frequency ASC");
-    if (!statement) return memories;
-    while (statement.value().step() == Statement::Step::Row)
+    if (!statement) return Error{statement.error()};
+    std::vector<MemoryRecord> memories;
+    Statement::Step step;
+    while ((step = statement.value().step()) == Statement::Step::Row)
         if (auto memory = read_memory(statement.value())) memories.push_back(std::move(*memory));
+    if (step == Statement::Step::Error) return Error{connection.value().error_text()};
     return memories;
+}
+
+std::vector<MemoryRecord> list_memories() {
+    auto memories = read_memories();
+    return memories ? std::move(memories).value() : std::vector<MemoryRecord>{};
 }
 
 Status insert_memory(std::string_view category, std::string_view name, std::uint64_t frequency,

@@ -15,7 +15,10 @@ std::string import_schedule_text(std::string_view text, const std::function<void
 
     std::uint32_t count = 0;
     {
-        (void)connection.value().execute("DELETE FROM eibi");
+        // A table that cannot be emptied (another writer holding the lock past the busy timeout)
+        // would keep its old rows under a success message, each insertion waiting in vain.
+        if (!connection.value().execute("DELETE FROM eibi"))
+            return connection.value().locked() ? "Erreur : memories.db verrouillé." : "Erreur de transaction SQLite.";
         // Without a usable table no row could be stored: say so rather than report success.
         auto insert = connection.value().prepare(Sql::insert_station);
         if (!insert) return "Erreur de transaction SQLite.";

@@ -60,18 +60,25 @@ Status upsert_setting(Statement& upsert, std::string_view key, std::string_view 
     return written;
 }
 
-SettingsMap load_settings() {
-    SettingsMap settings;
+Result<SettingsMap> read_settings() {
     auto connection = open_connection();
-    if (!connection) return settings;
+    if (!connection) return Error{connection.error()};
     auto statement = connection.value().prepare("SELECT key, value FROM settings");
-    if (!statement) return settings;
-    while (statement.value().step() == Statement::Step::Row) {
+    if (!statement) return Error{statement.error()};
+    SettingsMap settings;
+    Statement::Step step;
+    while ((step = statement.value().step()) == Statement::Step::Row) {
         auto key = statement.value().text(0);
         auto value = statement.value().text(1);
         if (key && value) settings.insert_or_assign(std::move(*key), std::move(*value));
     }
+    if (step == Statement::Step::Error) return Error{connection.value().error_text()};
     return settings;
+}
+
+SettingsMap load_settings() {
+    auto settings = read_settings();
+    return settings ? std::move(settings).value() : SettingsMap{};
 }
 
 Status save_settings(const SettingsPairs& pairs) {

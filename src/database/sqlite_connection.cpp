@@ -92,6 +92,10 @@ std::string Connection::error_text() const {
     return sqlite3_errmsg(handle_);
 }
 
+bool Connection::locked() const {
+    return (sqlite3_extended_errcode(handle_) & 0xFF) == SQLITE_BUSY;
+}
+
 bool Connection::in_transaction() const {
     return sqlite3_get_autocommit(handle_) == 0;
 }

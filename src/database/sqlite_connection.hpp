@@ -54,6 +54,8 @@ public:
     Result<Statement> prepare(const char* sql);
     std::string error_text() const;
     bool in_transaction() const;
+    // Whether the latest failure was another connection holding the lock past the busy timeout.
+    bool locked() const;
 
 private:
     sqlite3* handle_;

@@ -56,6 +56,9 @@ std::uint8_t mode_from_text(std::string_view text);
 
 // Every readable memory, by category bytes then frequency; empty on failure.
 std::vector<MemoryRecord> list_memories();
+// The same, or the error that kept the table from being read: a backup must not take an
+// unreadable table for an empty one.
+Result<std::vector<MemoryRecord>> read_memories();
 Status insert_memory(std::string_view category, std::string_view name, std::uint64_t frequency,
                      std::uint8_t mode, bool is_data, std::uint8_t filter, std::uint8_t preamp);
 // An id that no longer exists changes nothing and is not an error.
@@ -68,6 +71,8 @@ Status delete_memory(std::int32_t id);
 
 // The whole settings table; empty on failure.
 SettingsMap load_settings();
+// The same, or the error that kept the table from being read.
+Result<SettingsMap> read_settings();
 // All pairs in one transaction, or none of them.
 Status save_settings(const SettingsPairs& pairs);
 

@@ -168,6 +168,33 @@ TEST_F(CsvBackupTest, ExportsReportFileErrors) {
     EXPECT_FALSE(std::filesystem::exists("eibi_backup.csv"));
 }
 
+// A database that cannot be read is no empty table: the last good backups stay as they were.
+TEST_F(CsvBackupTest, UnreadableDatabaseKeepsTheLastBackups) {
+    StationDb::initialize_database();
+    ASSERT_TRUE(StationDb::save_settings({{"frequency", "7100000"}}));
+    run_sql("INSERT INTO eibi (frequency, station, time, language, target) VALUES (6070000, 'R', '0000-2400', 'E', 'Eu')");
+    using Export = Status (*)(const std::string&);
+    const std::pair<Export, const char*> exports[] = {{&StationDb::export_settings_csv, "settings_backup.csv"},
+                                                      {&StationDb::export_memories_csv, "memories_backup.csv"},
+                                                      {&StationDb::export_schedule_csv, "eibi_backup.csv"}};
+    std::vector<std::string> good;
+    for (const auto& [save, path] : exports) {
+        ASSERT_TRUE(save(path).ok());
+        good.push_back(read_bytes(path));
+    }
+    for (const char* part : {"memories.db-wal", "memories.db-shm"}) std::filesystem::remove(part);
+    write_bytes("memories.db", std::string(4096, 'k'));
+
+    for (std::size_t i = 0; i < std::size(exports); ++i) {
+        const auto& [save, path] = exports[i];
+        const Status failed = save(path);
+        ASSERT_FALSE(failed.ok()) << path;
+        EXPECT_EQ(failed.error(), "file is not a database");
+        EXPECT_EQ(read_bytes(path), good[i]);
+        EXPECT_FALSE(std::filesystem::exists(std::string(path) + ".tmp"));
+    }
+}
+
 // A quote typed by hand inside a name costs at most its own line, never the rows after it.
 TEST_F(CsvBackupTest, StrayQuoteInAHandEditedLineKeepsTheOtherRows) {
     write_bytes("in.csv",

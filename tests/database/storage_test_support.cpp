@@ -30,3 +30,16 @@ std::int64_t count_rows(const std::string& table) {
     const auto counted = query_column("SELECT COUNT(*) FROM " + table);
     return counted.size() == 1 ? std::stoll(counted[0]) : -1;
 }
+
+std::vector<std::string> table_rows(const std::string& table) {
+    std::string columns;
+    for (const std::string& column : query_column("SELECT name FROM pragma_table_info('" + table + "')"))
+        columns += (columns.empty() ? "quote(" : " || ';' || quote(") + column + ")";
+    return query_column("SELECT " + columns + " FROM " + table + " ORDER BY rowid");
+}
+
+std::string integrity_check() {
+    std::string answer;
+    for (const std::string& line : query_column("PRAGMA integrity_check")) answer += line;
+    return answer;
+}

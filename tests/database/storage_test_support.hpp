@@ -23,3 +23,7 @@ void run_sql(const std::string& sql);
 // The first column of every result row, read as text (NULL reads as "NULL").
 std::vector<std::string> query_column(const std::string& sql);
 std::int64_t count_rows(const std::string& table);
+// Every row of a table, each value as SQL quotes it (texts and blobs byte for byte), in id order.
+std::vector<std::string> table_rows(const std::string& table);
+// What "PRAGMA integrity_check" answers: "ok" for a sound file.
+std::string integrity_check();
