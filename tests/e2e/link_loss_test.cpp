@@ -18,7 +18,7 @@ TEST(LinkLoss, SilenceAndHangUpEachLeaveOneReasonAndTheOperatorReconnects) {
     VirtualRadioProcess radio;
     ASSERT_TRUE(radio.ok());
     ProgramWindow program(std::nullopt, {{"port_name", radio.port()}});
-    ASSERT_TRUE(program.wait_for_window());
+    ASSERT_TRUE(opens(program));
     program.move_pointer(kIdle.x, kIdle.y);
     ASSERT_TRUE(connect(program, radio));
     ASSERT_TRUE(shows(program, kLamp, lamp::kOnline));

@@ -27,6 +27,10 @@ bool far_from(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) +
 
 }  // namespace
 
+bool opens(ProgramWindow& program) {
+    return program.wait_for_window() && shows(program, screen::kLamp, lamp::kOffline, std::chrono::seconds(10));
+}
+
 std::vector<std::string> received(VirtualRadioProcess& radio, std::size_t from) {
     std::vector<std::string> frames;
     const auto all = radio.received_frames();

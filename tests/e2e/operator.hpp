@@ -30,6 +30,7 @@ constexpr Point kBandsTab{840, 70};
 constexpr Point kMemoriesTab{901, 70};
 constexpr Point kScheduleTab{938, 70};
 constexpr Point kDownload{859, 102};       // "📥 Télécharger" on the schedule page
+constexpr Point kSearchField{866, 127};    // "Fréq / Station" on the schedule page
 constexpr int kStatusTop = 779;            // the status line at the foot of the window
 constexpr int kStatusBottom = 798;
 }  // namespace screen
@@ -38,6 +39,10 @@ namespace lamp {
 constexpr Rgb kOnline{0, 230, 118};
 constexpr Rgb kOffline{229, 57, 53};
 }  // namespace lamp
+
+// Waits until the window is mapped and its first frame drawn (the lamp shows, offline), so that
+// clicks are not lost on a window still settling.
+bool opens(ProgramWindow& program);
 
 // Frames the radio read, from the `from`-th one on, as "FE FE 94 E0 ... FD".
 std::vector<std::string> received(VirtualRadioProcess& radio, std::size_t from = 0);

@@ -46,9 +46,8 @@ TEST(OperatorSession, FromTheFirstStartToTheNextStartThroughTuningTransmittingAn
 
     // First start in an empty directory: the store is seeded and the help text written.
     ProgramWindow first;  // its working directory serves every start of this session
-    ASSERT_TRUE(first.wait_for_window());
+    ASSERT_TRUE(opens(first));
     const std::filesystem::path workdir = first.workdir();
-    EXPECT_TRUE(shows(first, kLamp, lamp::kOffline));
     EXPECT_EQ(memories_in(workdir), 23u);
     EXPECT_EQ(read_bytes(workdir / "info.txt"), kDefaultInfoText);
     first.request_close();
@@ -58,7 +57,7 @@ TEST(OperatorSession, FromTheFirstStartToTheNextStartThroughTuningTransmittingAn
     // The port of the radio is chosen (a pseudo-terminal is not in the port list, so it is set
     // where the communication window would have kept it), and the program started again.
     ProgramWindow program(std::nullopt, {{"port_name", radio.port()}}, workdir);
-    ASSERT_TRUE(program.wait_for_window());
+    ASSERT_TRUE(opens(program));
     const auto burst = connect(program, radio);
     ASSERT_TRUE(burst) << "the connect button did not connect";
     ASSERT_TRUE(wait_until([&] { return received(radio, *burst).size() > kFirstBurst.size(); }, 3s));
@@ -127,7 +126,7 @@ TEST(OperatorSession, FromTheFirstStartToTheNextStartThroughTuningTransmittingAn
 
     // The next start is where this one ended: its burst tunes the radio to 7 850 kHz AM.
     ProgramWindow next(std::nullopt, {}, workdir);
-    ASSERT_TRUE(next.wait_for_window());
+    ASSERT_TRUE(opens(next));
     const auto next_burst = connect(next, radio);
     ASSERT_TRUE(next_burst);
     ASSERT_TRUE(wait_until([&] { return received(radio, *next_burst).size() >= 3; }, 3s));

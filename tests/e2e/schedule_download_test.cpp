@@ -38,7 +38,7 @@ TEST(ScheduleDownload, FillsTheScheduleAndTheBusyFrequencyShowsItsStationsOnTheA
     // 6 501 kHz: sixteen schedule entries, three of them on the air all day.
     ProgramWindow program(std::nullopt,
                           {{"port_name", radio.port()}, {"eibi_host", server.host()}, {"frequency_a", "6501000"}});
-    ASSERT_TRUE(program.wait_for_window());
+    ASSERT_TRUE(opens(program));
     ASSERT_TRUE(connect(program, radio));
 
     program.click(kScheduleTab.x, kScheduleTab.y);
@@ -47,12 +47,23 @@ TEST(ScheduleDownload, FillsTheScheduleAndTheBusyFrequencyShowsItsStationsOnTheA
         << schedule_rows_in(program.workdir()) << " rows";
     EXPECT_EQ(server.last_request().rfind("GET /dx/sked-a26.csv HTTP/1.1\r\n", 0), 0u) << server.last_request();
 
-    // The lists are looked up again at the next tuning step.
+    // While the operator types in the search field, the space bar does not transmit and the arrow
+    // keys do not tune.
+    const std::string step_up = "FE FE 94 E0 05 10 10 50 06 00 FD";
+    const std::size_t before_typing = radio.received_frames().size();
+    program.click(kSearchField.x, kSearchField.y);
+    program.press_key("space");
+    program.move_pointer(kReadout.x, kReadout.y);
+    program.press_key("Up");
+    EXPECT_FALSE(radio_hears(radio, before_typing, "FE FE 94 E0 1C 00 01 FD", 1s));
+    EXPECT_FALSE(radio_hears(radio, before_typing, step_up, 1s));
+
+    // Out of the field, the lists are looked up again at the next tuning step.
     program.click(kBandsTab.x, kBandsTab.y);
     program.move_pointer(kReadout.x, kReadout.y);
     const std::size_t before_step = radio.received_frames().size();
     program.press_key("Up");
-    EXPECT_TRUE(radio_hears(radio, before_step, "FE FE 94 E0 05 10 10 50 06 00 FD"));
+    EXPECT_TRUE(radio_hears(radio, before_step, step_up));
     program.move_pointer(kIdle.x, kIdle.y);
     // Nine rows show; the three all-day entries are among them, whatever the hour.
     EXPECT_TRUE(wait_until([&] { return rows_on_the_air(program.capture()) >= 3; }, 3s))
@@ -67,6 +78,24 @@ TEST(ScheduleDownload, FillsTheScheduleAndTheBusyFrequencyShowsItsStationsOnTheA
 
     program.request_close();
     EXPECT_EQ(program.wait_for_exit(), 0);
+}
+
+// A schedule server that keeps the operator waiting does not keep the program from ending, and the
+// store keeps its (empty) schedule.
+TEST(ScheduleDownload, ClosingTheWindowWhileTheServerHoldsItsAnswerEndsTheProgramAtOnce) {
+    using namespace screen;
+    LocalHttpServer server(CannedReply(200, read_bytes(KESTRIN_EIBI_SAMPLE)));
+    server.hold();
+    ProgramWindow program(std::nullopt, {{"eibi_host", server.host()}});
+    ASSERT_TRUE(opens(program));
+    program.click(kScheduleTab.x, kScheduleTab.y);
+    program.click(kDownload.x, kDownload.y);
+    ASSERT_TRUE(wait_until([&] { return !server.last_request().empty(); }, 5s)) << "no request reached the server";
+
+    program.request_close();
+    EXPECT_EQ(program.wait_for_exit(std::chrono::seconds(3)), 0);
+    EXPECT_EQ(schedule_rows_in(program.workdir()), 0u);
+    EXPECT_EQ(settings_in(program.workdir()).size(), 32u);  // the 31 and the schedule host
 }
 
 }  // namespace
