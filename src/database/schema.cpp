@@ -68,12 +68,16 @@ constexpr std::array<SeedMemory, 23> seed_memories{{
     {broadcast, "Voice of America (Grandes ondes/SW)", 9900000, "AM", 0},
 }};
 
+// In one transaction: a commit of its own for each row would wait for the disk each time, which
+// would make the first start of the program visibly slower.
 void seed(Connection& connection) {
+    auto transaction = Transaction::begin(connection);
     auto insert = connection.prepare(Sql::insert_memory);
-    if (!insert) return;
+    if (!transaction || !insert) return;
     for (const SeedMemory& memory : seed_memories)
         (void)insert_memory_row(insert.value(), MemoryRow{memory.category, memory.name, memory.frequency,
                                                           memory.mode, 0, 1, memory.preamp});
+    (void)transaction.value().commit();
 }
 
 // Creates what is missing and seeds an empty memory table. False when the memory count cannot

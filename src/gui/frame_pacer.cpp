@@ -45,7 +45,14 @@ void FramePacer::wake_up(RadioApp& app, bool input, Clock::time_point now, const
 
     const FrameRequest request = draw(news);
     if (frames_owed_ > 0) --frames_owed_;
-    if (request.repaint_now) frames_owed_ = std::max(frames_owed_, 1);
     repaint_at_.reset();
     if (request.repaint_after) repaint_at_ = now + *request.repaint_after;
+    if (request.repaint_now) {
+        // More may wait behind what this frame took: look at once, and draw only if it shows.
+        // The frame that settles what Dear ImGui measured in this one can wait a little: while
+        // connected, the next reading's frame comes first and settles it.
+        look_again_ = true;
+        const Clock::time_point settle = now + kSettleDelay;
+        repaint_at_ = repaint_at_ ? std::min(*repaint_at_, settle) : settle;
+    }
 }

@@ -1,9 +1,10 @@
 #pragma once
 // When the window loop draws, decided without the window: GLFW only waits for a wake-up, this
 // decides what it leads to. Input draws a few frames; a delayed repaint draws when it is due; a
-// wake-up by a background thread draws only when what it reported changes what is shown. In every
-// case the frame updates (link events, one progress text) are taken once per drawn frame, so that
-// nothing is taken and replaced before it was ever drawn.
+// wake-up by a background thread draws only when what it reported changes what is shown, and one
+// more frame a little later, unless another came first. In every case the frame updates (link
+// events, one progress text) are taken once per drawn frame, so that nothing is taken and
+// replaced before it was ever drawn.
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -28,6 +29,7 @@ public:
 
 private:
     static constexpr int kFramesAfterInput = 2;  // hover and click states settle before blocking
+    static constexpr std::chrono::milliseconds kSettleDelay{250};
 
     int frames_owed_ = kFramesAfterInput;
     std::optional<Clock::time_point> repaint_at_;

@@ -8,14 +8,18 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/radio_app.hpp"
 #include "gui/fonts/display_text.hpp"
 #include "gui/fonts/font_set.hpp"
 #include "gui/frame_pacer.hpp"
 #include "gui/key_queue.hpp"
+#include "gui/render/retained_renderer.hpp"
 #include "gui/stop_request.hpp"
 #include "gui/view.hpp"
 #include "gui/widgets/panel_fonts.hpp"
@@ -23,12 +27,21 @@
 namespace {
 
 constexpr const char* kWindowTitle = "Orvane --Kestrin-- - V14.51.0";
+const ImVec4 kClearColour(0.06f, 0.06f, 0.08f, 1.0f);
 
 std::string g_glfw_error;
 std::atomic<bool> g_input_seen{false};
+bool g_exposed = false;  // the window lost what it showed
+std::atomic<bool> g_wake_pending{false};
 KeyQueue g_keys;
 
 void remember_glfw_error(int, const char* description) { g_glfw_error = description ? description : ""; }
+
+// A background thread's news wakes the loop once until the loop takes it: a burst of readings is
+// one wake-up, not one each (every one is a round trip through the X server).
+void request_repaint() {
+    if (!g_wake_pending.exchange(true)) glfwPostEmptyEvent();
+}
 
 // Every kind of input wakes the loop; these run before Dear ImGui's own handlers (which chain).
 void note_input() { g_input_seen = true; }
@@ -39,7 +52,10 @@ void on_key(GLFWwindow*, int, int, int, int) { note_input(); }
 void on_char(GLFWwindow*, unsigned int) { note_input(); }
 void on_enter(GLFWwindow*, int) { note_input(); }
 void on_focus(GLFWwindow*, int) { note_input(); }
-void on_refresh(GLFWwindow*) { note_input(); }
+void on_refresh(GLFWwindow*) {
+    g_exposed = true;
+    note_input();
+}
 void on_size(GLFWwindow*, int, int) { note_input(); }
 
 void install_input_callbacks(GLFWwindow* window) {
@@ -81,20 +97,15 @@ void set_clipboard(void* window, const char* text) {
     glfwSetClipboardString(static_cast<GLFWwindow*>(window), from_display(text).c_str());
 }
 
-FrameRequest render(GLFWwindow* window, RadioApp& app, bool news) {
+FrameRequest render(GLFWwindow* window, RetainedRenderer& renderer, RadioApp& app, bool news) {
     hand_keys_to_the_frame(window);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
     ImGui::NewFrame();
     const FrameRequest request = draw_updated_frame(app, news);
     ImGui::Render();
-    int width = 0, height = 0;
-    glfwGetFramebufferSize(window, &width, &height);
-    glViewport(0, 0, width, height);
-    glClearColor(0.06f, 0.06f, 0.08f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    glfwSwapBuffers(window);
+    if (std::exchange(g_exposed, false)) renderer.window_exposed();
+    renderer.draw(*ImGui::GetDrawData());
     return request;
 }
 
@@ -108,20 +119,36 @@ void wait_for_wake_up(std::optional<FramePacer::Clock::time_point> at) {
     else glfwPollEvents();
 }
 
-void run_loop(GLFWwindow* window, RadioApp& app, const StopRequests& stop_requests) {
+void run_loop(GLFWwindow* window, RetainedRenderer& renderer, RadioApp& app, const StopRequests& stop_requests) {
     FramePacer pacer;
     const auto closing = [&] { return glfwWindowShouldClose(window) || stop_requests.requested(); };
     while (!closing()) {
         wait_for_wake_up(pacer.next_wake_up(FramePacer::Clock::now()));
         if (closing()) break;
+        g_wake_pending = false;  // whatever was sent before now is taken below
         pacer.wake_up(app, g_input_seen.exchange(false), FramePacer::Clock::now(),
-                      [&](bool news) { return render(window, app, news); });
+                      [&](bool news) { return render(window, renderer, app, news); });
     }
+}
+
+// The fonts' atlas, drawn on a thread of its own while the window and its OpenGL context are made:
+// each takes a good part of the start, and neither needs the other.
+struct Fonts {
+    std::unique_ptr<ImFontAtlas> atlas = std::make_unique<ImFontAtlas>();
+    FontSet set;
+};
+std::future<Fonts> start_building_fonts() {
+    return std::async(std::launch::async | std::launch::deferred, [] {
+        Fonts fonts;
+        fonts.set = build_fonts(*fonts.atlas);
+        return fonts;
+    });
 }
 
 }  // namespace
 
 int run_main_window() {
+    std::future<Fonts> building_fonts = start_building_fonts();
     glfwSetErrorCallback(remember_glfw_error);
     if (!glfwInit()) {
         std::fprintf(stderr, "orvane-kestrin: impossible d'initialiser l'affichage : %s\n", g_glfw_error.c_str());
@@ -138,16 +165,29 @@ int run_main_window() {
     glfwSetWindowSizeLimits(window, 950, 600, GLFW_DONT_CARE, GLFW_DONT_CARE);
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
+    std::unique_ptr<Presenter> presenter = make_window_presenter(window);
+    if (!presenter) {
+        std::fprintf(stderr, "orvane-kestrin: OpenGL 3 sans framebuffers hors écran\n");
+        glfwDestroyWindow(window);
+        glfwTerminate();
+        return 1;
+    }
     install_input_callbacks(window);
 
     IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
+    const Fonts fonts = building_fonts.get();
+    ImGui::CreateContext(fonts.atlas.get());
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // the application keeps nothing in the toolkit's storage
-    set_panel_fonts(build_fonts(*io.Fonts));
+    set_panel_fonts(fonts.set);
     ImGui_ImplGlfw_InitForOpenGL(window, true);
     glfwSetKeyCallback(window, on_key_event);
     ImGui_ImplOpenGL3_Init("#version 130");
+    // Once the atlas is in the texture, the font files and the program's own copy of the pixels
+    // are only weight.
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    io.Fonts->ClearTexData();
+    io.Fonts->ClearInputData();
     io.GetClipboardTextFn = get_clipboard;
     io.SetClipboardTextFn = set_clipboard;
     io.ClipboardUserData = window;
@@ -156,9 +196,10 @@ int run_main_window() {
         // Ctrl-C or a termination request closes the window like the operator does.
         const StopRequests stop_requests([] { glfwPostEmptyEvent(); });
         AppServices services;
-        services.repaint = [] { glfwPostEmptyEvent(); };
+        services.repaint = request_repaint;
         RadioApp app(std::move(services));
-        run_loop(window, app, stop_requests);
+        RetainedRenderer renderer(std::move(presenter), kClearColour);
+        run_loop(window, renderer, app, stop_requests);
         app.on_exit();
     }
 

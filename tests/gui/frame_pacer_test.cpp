@@ -32,21 +32,30 @@ protected:
         shown.clear();
     }
 
-    // What the loop does after one wake-up, until it would block again. Every frame drawn is a real
-    // frame of the interface; `shown` gets the status text it showed.
-    void run_until_blocked() {
+    // One wake-up of the loop at `now`. Every frame drawn is a real frame of the interface;
+    // `shown` gets the status text it showed.
+    void wake_at(FramePacer::Clock::time_point now) {
+        pacer.wake_up(*app, false, now, [&](bool news) {
+            ImGui::SetCurrentContext(ui->context());
+            ImGui::NewFrame();
+            const FrameRequest request = draw_updated_frame(*app, news);
+            ImGui::Render();
+            shown.push_back(app->status_text);
+            return request;
+        });
+    }
+
+    // What the loop does after one wake-up at `now`, until it would block again, waking up
+    // whenever the pacer asks to; the time it last woke up.
+    FramePacer::Clock::time_point run_until_blocked(FramePacer::Clock::time_point now = FramePacer::Clock::now()) {
         for (int wake_ups = 0; wake_ups < 10; ++wake_ups) {
-            pacer.wake_up(*app, false, FramePacer::Clock::now(), [&](bool news) {
-                ImGui::SetCurrentContext(ui->context());
-                ImGui::NewFrame();
-                const FrameRequest request = draw_updated_frame(*app, news);
-                ImGui::Render();
-                shown.push_back(app->status_text);
-                return request;
-            });
-            if (!pacer.next_wake_up(FramePacer::Clock::now())) return;
+            wake_at(now);
+            const auto next = pacer.next_wake_up(now);
+            if (!next) return now;
+            now = std::max(now, *next);
         }
         ADD_FAILURE() << "the loop never blocks again";
+        return now;
     }
 
     FramePacer pacer;
@@ -85,4 +94,21 @@ TEST_F(FramePacerTest, AReadingThatChangesNothingShownDrawsNoFrame) {
     events->send(MeterRead{2, static_cast<std::uint8_t>(app->state.s_meter + 1)});
     run_until_blocked();
     EXPECT_FALSE(shown.empty());
+}
+
+TEST_F(FramePacerTest, ReadingsInQuickSuccessionAreDrawnOnceEachAndSettledOnceAfterTheLast) {
+    using namespace std::chrono_literals;
+    const auto start = FramePacer::Clock::now();
+    events->send(MeterRead{2, 40});
+    wake_at(start);
+    wake_at(start);  // looks again at once: nothing more to draw
+    EXPECT_EQ(shown.size(), 1u);
+
+    // The next reading comes before the frame that would settle the first one.
+    events->send(MeterRead{2, 80});
+    wake_at(start + 20ms);
+    EXPECT_EQ(shown.size(), 2u);
+
+    run_until_blocked(start + 20ms);
+    EXPECT_EQ(shown.size(), 3u) << "one frame settles the last reading";
 }

@@ -22,14 +22,18 @@ namespace {
 
 // Read by the program rather than by FreeType, which would take the name in the system's narrow
 // encoding and miss a font whose path has accents.
+// In one block of the file's size: a buffer grown step by step frees large blocks on the way,
+// after which the allocator puts the atlas's own font copies where freeing them gives nothing
+// back to the system.
 std::vector<unsigned char> read_font_file(const std::string& path) {
     std::vector<unsigned char> bytes;
     std::FILE* file = path.empty() ? nullptr : open_file(path, "rb");
     if (file == nullptr) return bytes;
-    unsigned char buffer[1 << 16];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    if (std::ferror(file)) bytes.clear();
+    const long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
+    if (size > 0 && std::fseek(file, 0, SEEK_SET) == 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) bytes.clear();
+    }
     std::fclose(file);
     return bytes;
 }

@@ -15,11 +15,28 @@ namespace {
 const std::string kColorEmoji = "NotoColorEmoji.ttf";
 const std::string kOutlineEmoji = "Symbola_hint.ttf";
 
-// Latin for French, punctuation, arrows, maths, technical and geometric symbols, dingbats, the
-// emoji presentation selector and the replacement character.
+// Latin and punctuation for any text the operator or a schedule brings, then the symbols the
+// interface draws itself, one by one: whole symbol blocks would only swell the atlas (and the
+// start), as every glyph is drawn for every text size. Last the emoji presentation selector and
+// the replacement character.
 const ImWchar kTextRanges[] = {
-    0x0020, 0x024F, 0x2000, 0x206F, 0x20A0, 0x20CF, 0x2100, 0x214F, 0x2190, 0x23FF,
-    0x2500, 0x27BF, 0xFE00, 0xFE0F, 0xFFFD, 0xFFFD, 0,
+    0x0020, 0x024F,  // Latin
+    0x2000, 0x206F,  // punctuation
+    0x20A0, 0x20CF,  // currencies
+    0x2139, 0x2139,  // information
+    0x2190, 0x2193,  // arrows
+    0x2212, 0x2212,  // minus
+    0x2260, 0x2260,  // not equal
+    0x2264, 0x2265,  // less and greater or equal
+    0x23F0, 0x23F0,  // alarm clock
+    0x25CB, 0x25CB,  // white circle
+    0x25CF, 0x25CF,  // black circle
+    0x2605, 0x2606,  // stars
+    0x2699, 0x2699,  // gear
+    0x2708, 0x2708,  // aeroplane
+    0x270F, 0x270F,  // pencil
+    0x2795, 0x2796,  // plus, minus
+    0xFE00, 0xFE0F, 0xFFFD, 0xFFFD, 0,
 };
 
 // The large readout shows digits, dots and " MHz" only: a full set at 36 points would only

@@ -1,0 +1,50 @@
+#include "gui/render/retained_renderer.hpp"
+
+#include <GLFW/glfw3.h>
+#include <imgui_impl_opengl3.h>
+
+#include <utility>
+
+#include "gui/render/draw_geometry.hpp"
+
+namespace {
+
+// Past this share of the window, sorting out the triangles costs more than it saves.
+constexpr double kMostClippedShare = 0.5;
+
+long total_area(const std::vector<PixelRect>& rects) {
+    long area = 0;
+    for (const PixelRect& rect : rects) area += rect.area();
+    return area;
+}
+
+}  // namespace
+
+RetainedRenderer::RetainedRenderer(std::unique_ptr<Presenter> presenter, ImVec4 clear_colour)
+    : presenter_(std::move(presenter)), clear_colour_(clear_colour) {}
+
+std::vector<PixelRect> RetainedRenderer::draw(const ImDrawData& frame) {
+    const PixelRect all = framebuffer_rect(frame);
+    if (all.empty()) return {};
+    if (!presenter_->bind_frame(all.x1, all.y1)) damage_.forget();
+    std::vector<PixelRect> rects = damage_.next(frame);
+    const bool whole = rects.size() == 1 && rects.front() == all;
+    if (!whole && total_area(rects) > kMostClippedShare * static_cast<double>(all.area())) rects = {all};
+
+    if (!rects.empty()) {
+        glViewport(0, 0, all.x1, all.y1);
+        glEnable(GL_SCISSOR_TEST);
+        glClearColor(clear_colour_.x, clear_colour_.y, clear_colour_.z, clear_colour_.w);
+        for (const PixelRect& rect : rects) {
+            glScissor(rect.x0, all.y1 - rect.y1, rect.x1 - rect.x0, rect.y1 - rect.y0);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        ImGui_ImplOpenGL3_RenderDrawData(
+            const_cast<ImDrawData*>(rects.front() == all ? &frame : &clipped_.clip(frame, rects)));
+    }
+
+    if (std::exchange(exposed_, false)) presenter_->present(std::vector<PixelRect>{all});
+    else if (!rects.empty()) presenter_->present(rects);
+    return rects;
+}
