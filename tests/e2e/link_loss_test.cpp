@@ -9,10 +9,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::vector<Rgb> status_line(const ProgramWindow& program) {
-    return rows_of(program.capture(), screen::kStatusTop, screen::kStatusBottom);
-}
-
 TEST(LinkLoss, SilenceAndHangUpEachLeaveOneReasonAndTheOperatorReconnects) {
     using namespace screen;
     VirtualRadioProcess radio;
@@ -27,7 +23,7 @@ TEST(LinkLoss, SilenceAndHangUpEachLeaveOneReasonAndTheOperatorReconnects) {
     // Silence: 2.5 s without an answer ends the link with the CAT text.
     radio.control("silent");
     ASSERT_TRUE(shows(program, kLamp, lamp::kOffline, 6s)) << "the silent radio was not noticed";
-    ASSERT_TRUE(wait_until([&] { return status_line(program) != rows_of(online, kStatusTop, kStatusBottom); }, 2s));
+    ASSERT_TRUE(wait_until([&] { return status_line(program.capture()) != status_line(online); }, 2s));
     const WindowImage silent = program.capture();
     program.screenshot("silent.png");
 
@@ -42,11 +38,11 @@ TEST(LinkLoss, SilenceAndHangUpEachLeaveOneReasonAndTheOperatorReconnects) {
     // follows has lasted past the CAT watchdog.
     radio.control("hangup");
     ASSERT_TRUE(shows(program, kLamp, lamp::kOffline));
-    ASSERT_TRUE(wait_until([&] { return status_line(program) != rows_of(silent, kStatusTop, kStatusBottom); }, 2s));
+    ASSERT_TRUE(wait_until([&] { return status_line(program.capture()) != status_line(silent); }, 2s));
     const WindowImage hung_up = program.capture();
     program.screenshot("hung_up.png");
-    const std::vector<Rgb> serial_line = rows_of(hung_up, kStatusTop, kStatusBottom);
-    EXPECT_FALSE(wait_until([&] { return status_line(program) != serial_line; }, 3s)) << "the status line changed again";
+    const std::vector<Rgb> serial_line = status_line(hung_up);
+    EXPECT_FALSE(wait_until([&] { return status_line(program.capture()) != serial_line; }, 3s)) << "the status line changed again";
     // "Liaison série perdue : Input/output error (os error 5)" is shorter than the CAT text and
     // longer than "Connecté à /dev/pts/N @ 115200 bauds".
     EXPECT_LT(status_text_end(hung_up), status_text_end(silent));

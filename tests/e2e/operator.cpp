@@ -46,6 +46,15 @@ bool radio_hears(VirtualRadioProcess& radio, std::size_t from, const std::string
     }, limit);
 }
 
+bool radio_sends(VirtualRadioProcess& radio, std::size_t from, const std::string& frame, int times,
+                 std::chrono::milliseconds limit) {
+    return wait_until([&] {
+        const auto& all = radio.frames();
+        return std::count_if(all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end(),
+                             [&](const LoggedFrame& logged) { return !logged.received && logged.bytes == frame; }) >= times;
+    }, limit);
+}
+
 std::optional<std::size_t> connect(const ProgramWindow& program, VirtualRadioProcess& radio) {
     // The burst opens with the VFO selection; polls never carry a data byte after 07.
     const auto burst_start = [&](std::size_t from) -> std::optional<std::size_t> {
@@ -63,6 +72,16 @@ std::optional<std::size_t> connect(const ProgramWindow& program, VirtualRadioPro
     return start;
 }
 
+bool select_tab(const ProgramWindow& program, Point tab) {
+    using namespace screen;
+    const auto page = [&] { return region_of(program.capture(), kPageLeft, kPageTop, kPageRight, kPageBottom); };
+    const std::vector<Rgb> before = page();
+    return wait_until([&] {
+        program.click(tab.x, tab.y);
+        return wait_until([&] { return page() != before; }, 1s);
+    }, 5s);
+}
+
 bool shows(const ProgramWindow& program, Point point, Rgb colour, std::chrono::milliseconds limit) {
     return wait_until([&] {
         const WindowImage image = program.capture();
@@ -70,10 +89,15 @@ bool shows(const ProgramWindow& program, Point point, Rgb colour, std::chrono::m
     }, limit);
 }
 
-std::vector<Rgb> rows_of(const WindowImage& image, int top, int bottom) {
-    const auto first = image.pixels.begin() + static_cast<std::ptrdiff_t>(top * image.width);
-    const auto last = image.pixels.begin() + static_cast<std::ptrdiff_t>(bottom * image.width);
-    return {first, last};
+std::vector<Rgb> region_of(const WindowImage& image, int left, int top, int right, int bottom) {
+    std::vector<Rgb> pixels;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) pixels.push_back(image.at(x, y));
+    return pixels;
+}
+
+std::vector<Rgb> status_line(const WindowImage& image) {
+    return region_of(image, 0, screen::kStatusTop, image.width, screen::kStatusBottom);
 }
 
 int status_text_end(const WindowImage& image) {

@@ -24,15 +24,15 @@ constexpr Point kConnect{1100, 19};        // " Connecter le Transceiver ", then
 constexpr Point kLamp{713, 17};            // the connection lamp's centre
 constexpr Point kReadout{197, 207};        // the frequency readout, inside the VFO column
 constexpr Point kIdle{590, 650};           // empty space under the second column, inside the window
-constexpr Point kVfoABox{24, 86};          // top left of VFO A's frequency in its box
+constexpr Point kVfoABox{24, 86};          // top left of the line of VFO A: lamp, name, frequency
 constexpr Point kTxMeter{421, 349};        // a segment of the third meter row, drawn only while transmitting
 constexpr Point kBandsTab{840, 70};
 constexpr Point kMemoriesTab{901, 70};
 constexpr Point kScheduleTab{938, 70};
 constexpr Point kDownload{859, 102};       // "📥 Télécharger" on the schedule page
 constexpr Point kSearchField{866, 127};    // "Fréq / Station" on the schedule page
-constexpr int kStatusTop = 779;            // the status line at the foot of the window
-constexpr int kStatusBottom = 798;
+constexpr int kPageLeft = 795, kPageTop = 85, kPageRight = 1170, kPageBottom = 260;  // under the station tabs
+constexpr int kStatusTop = 779, kStatusBottom = 798;  // the status line at the foot of the window
 }  // namespace screen
 
 namespace lamp {
@@ -50,16 +50,27 @@ std::vector<std::string> received(VirtualRadioProcess& radio, std::size_t from =
 bool radio_hears(VirtualRadioProcess& radio, std::size_t from, const std::string& frame,
                  std::chrono::milliseconds limit = std::chrono::seconds(3));
 
+// Whether the radio, after the `from`-th frame of its log (both directions), has sent `frame`
+// `times` times within `limit`.
+bool radio_sends(VirtualRadioProcess& radio, std::size_t from, const std::string& frame, int times,
+                 std::chrono::milliseconds limit = std::chrono::seconds(3));
+
 // Clicks the connect button until the radio hears the start of a burst (a click can be lost
 // while the window is still settling). Returns the index of the burst's first frame.
 std::optional<std::size_t> connect(const ProgramWindow& program, VirtualRadioProcess& radio);
+
+// Clicks a tab of the station column until its page shows. Clicks faster than frames are drawn
+// are lost, so the next click waits for this one's page.
+bool select_tab(const ProgramWindow& program, Point tab);
 
 // Waits until the pixel at `point` shows `colour`.
 bool shows(const ProgramWindow& program, Point point, Rgb colour,
            std::chrono::milliseconds limit = std::chrono::seconds(5));
 
-// The pixels of a band of rows of the window: compared whole, they tell two texts apart.
-std::vector<Rgb> rows_of(const WindowImage& image, int top, int bottom);
+// The pixels of a rectangle of the window: compared whole, they tell two texts apart.
+std::vector<Rgb> region_of(const WindowImage& image, int left, int top, int right, int bottom);
+// The status line's pixels.
+std::vector<Rgb> status_line(const WindowImage& image);
 // The rightmost column of the status line that is not its background: how long its text is.
 int status_text_end(const WindowImage& image);
 

@@ -14,6 +14,9 @@ using namespace std::chrono_literals;
 
 const std::string kPttOn = "FE FE 94 E0 1C 00 01 FD";
 const std::string kPttOff = "FE FE 94 E0 1C 00 00 FD";
+// A point of the "LOCK" button that shows its lit colour.
+constexpr Point kLock{325, 528};
+constexpr Rgb kLockOn{255, 145, 0};
 
 // The application's values at a first start (14 074 000 Hz USB FIL1, VFO A, the default levels),
 // pushed to the radio, then receive.
@@ -77,7 +80,7 @@ TEST(OperatorSession, FromTheFirstStartToTheNextStartThroughTuningTransmittingAn
     // The radio's own dial: the program follows, and the next wheel step starts from there.
     program.move_pointer(kIdle.x, kIdle.y);
     ASSERT_TRUE(wait_until([&] { return !program.capture().pixels.empty(); }, 2s));
-    const auto vfo_a_line = [&] { return rows_of(program.capture(), kVfoABox.y + 6, kVfoABox.y + 20); };
+    const auto vfo_a_line = [&] { return region_of(program.capture(), kVfoABox.x, kVfoABox.y, kVfoABox.x + 160, kVfoABox.y + 26); };
     const std::vector<Rgb> before_dial = vfo_a_line();
     radio.control("dial 7050000");
     EXPECT_TRUE(wait_until([&] { return vfo_a_line() != before_dial; }, 6s)) << "the dial never showed";
@@ -96,7 +99,7 @@ TEST(OperatorSession, FromTheFirstStartToTheNextStartThroughTuningTransmittingAn
     // 10 Hz below it, the same memory offered as a probable station.
     EXPECT_TRUE(act_reaches_radio(radio, [&] { program.click(978, 122); },
                                   {"FE FE 94 E0 05 00 00 10 07 00 FD", "FE FE 94 E0 06 00 01 FD"}));
-    program.click(kMemoriesTab.x, kMemoriesTab.y);
+    ASSERT_TRUE(select_tab(program, kMemoriesTab));
     EXPECT_TRUE(act_reaches_radio(radio, [&] { program.click(945, 206); },
                                   {"FE FE 94 E0 05 00 00 85 07 00 FD", "FE FE 94 E0 06 02 01 FD"}));
     program.move_pointer(kReadout.x, kReadout.y);
@@ -104,13 +107,27 @@ TEST(OperatorSession, FromTheFirstStartToTheNextStartThroughTuningTransmittingAn
     EXPECT_TRUE(act_reaches_radio(radio, [&] { program.click(965, 398); }, {"FE FE 94 E0 05 00 00 85 07 00 FD"}));
     program.screenshot("station_column.png");
 
-    // Closing the window while transmitting puts the radio back to receive before the end.
+    // The latch: with "LOCK" on, each press of the space bar turns transmission on or off.
+    program.click(kLock.x, kLock.y);
+    EXPECT_TRUE(shows(program, kLock, kLockOn));
     program.move_pointer(kIdle.x, kIdle.y);
-    EXPECT_TRUE(act_reaches_radio(radio, [&] { program.key_down("space"); }, {kPttOn}));
+    EXPECT_TRUE(act_reaches_radio(radio, [&] { program.press_key("space"); }, {kPttOn}));
+    const std::size_t before_off = radio.frames().size();
+    EXPECT_TRUE(act_reaches_radio(radio, [&] { program.press_key("space"); }, {kPttOff}));
+    // A transmit reading the radio gave before it heard the release still says "transmitting",
+    // and the program takes it (such readings are never held off) until the next poll's answer.
+    // Two answers of "receiving" later, the program knows the radio receives.
+    EXPECT_TRUE(radio_sends(radio, before_off, "FE FE E0 94 1C 00 00 FD", 2));
+
+    // Closing the window while transmitting puts the radio back to receive before the end. (Once
+    // the radio has twice answered "transmitting": a reading older than the press would make the
+    // program believe the radio receives, and close without releasing it.)
+    const std::size_t before_on = radio.frames().size();
+    EXPECT_TRUE(act_reaches_radio(radio, [&] { program.press_key("space"); }, {kPttOn}));
+    EXPECT_TRUE(radio_sends(radio, before_on, "FE FE E0 94 1C 00 01 FD", 2));
     const std::size_t before_close = radio.received_frames().size();
     program.request_close();
     EXPECT_EQ(program.wait_for_exit(), 0);
-    program.key_up("space");
     EXPECT_TRUE(radio_hears(radio, before_close, kPttOff, 1s)) << "the radio was left transmitting";
     EXPECT_EQ(program.error_output(), "");
 
@@ -121,12 +138,15 @@ TEST(OperatorSession, FromTheFirstStartToTheNextStartThroughTuningTransmittingAn
                                                   {"frequency_a", "7850000"},
                                                   {"mode", "AM"},
                                                   {"mode_a", "AM"},
-                                                  {"vfo_step", "10"}})
+                                                  {"vfo_step", "10"},
+                                                  {"tx_lock", "1"}})
         EXPECT_EQ(settings.count(key) ? settings.at(key) : "(missing)", value) << key;
 
-    // The next start is where this one ended: its burst tunes the radio to 7 850 kHz AM.
+    // The next start is where this one ended: the latch on, and its burst tunes the radio to
+    // 7 850 kHz AM.
     ProgramWindow next(std::nullopt, {}, workdir);
     ASSERT_TRUE(opens(next));
+    EXPECT_TRUE(shows(next, kLock, kLockOn));
     const auto next_burst = connect(next, radio);
     ASSERT_TRUE(next_burst);
     ASSERT_TRUE(wait_until([&] { return received(radio, *next_burst).size() >= 3; }, 3s));

@@ -41,7 +41,7 @@ TEST(ScheduleDownload, FillsTheScheduleAndTheBusyFrequencyShowsItsStationsOnTheA
     ASSERT_TRUE(opens(program));
     ASSERT_TRUE(connect(program, radio));
 
-    program.click(kScheduleTab.x, kScheduleTab.y);
+    ASSERT_TRUE(select_tab(program, kScheduleTab));
     program.click(kDownload.x, kDownload.y);
     EXPECT_TRUE(wait_until([&] { return schedule_rows_in(program.workdir()) == kSampleRows; }, 30s))
         << schedule_rows_in(program.workdir()) << " rows";
@@ -59,7 +59,7 @@ TEST(ScheduleDownload, FillsTheScheduleAndTheBusyFrequencyShowsItsStationsOnTheA
     EXPECT_FALSE(radio_hears(radio, before_typing, step_up, 1s));
 
     // Out of the field, the lists are looked up again at the next tuning step.
-    program.click(kBandsTab.x, kBandsTab.y);
+    ASSERT_TRUE(select_tab(program, kBandsTab));
     program.move_pointer(kReadout.x, kReadout.y);
     const std::size_t before_step = radio.received_frames().size();
     program.press_key("Up");
@@ -88,7 +88,7 @@ TEST(ScheduleDownload, ClosingTheWindowWhileTheServerHoldsItsAnswerEndsTheProgra
     server.hold();
     ProgramWindow program(std::nullopt, {{"eibi_host", server.host()}});
     ASSERT_TRUE(opens(program));
-    program.click(kScheduleTab.x, kScheduleTab.y);
+    ASSERT_TRUE(select_tab(program, kScheduleTab));
     program.click(kDownload.x, kDownload.y);
     ASSERT_TRUE(wait_until([&] { return !server.last_request().empty(); }, 5s)) << "no request reached the server";
 
