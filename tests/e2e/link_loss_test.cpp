@@ -2,6 +2,10 @@
 // its status line each time, and the connect button brings the link back.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <optional>
+
 #include "operator.hpp"
 #include "support/wait.hpp"
 
@@ -51,6 +55,40 @@ TEST(LinkLoss, SilenceAndHangUpEachLeaveOneReasonAndTheOperatorReconnects) {
     program.request_close();
     EXPECT_EQ(program.wait_for_exit(), 0);
     EXPECT_EQ(program.error_output(), "");
+}
+
+// With "Reconnexion automatique" on, the program opens the port again by itself, without any
+// operator input to wake its window, once the radio is back on the same port.
+TEST(LinkLoss, AutomaticReconnectionBringsBackTheRadioThatHungUp) {
+    using namespace screen;
+    std::string pattern = (std::filesystem::temp_directory_path() / "kestrin-link-XXXXXX").string();
+    const std::filesystem::path link_dir = mkdtemp(pattern.data());
+    const std::string link = (link_dir / "ic7300").string();
+    std::optional<VirtualRadioProcess> radio(std::in_place, std::vector<std::string>{"--link", link});
+    ASSERT_TRUE(radio->ok());
+    ProgramWindow program(std::nullopt, {{"port_name", link}, {"auto_reconnect", "1"}});
+    ASSERT_TRUE(opens(program));
+    ASSERT_TRUE(connect(program, *radio));
+    // The pointer leaves the window: from now on nothing but the program itself draws frames.
+    program.move_pointer(kOutside.x, kOutside.y);
+
+    radio->control("hangup");
+    ASSERT_TRUE(radio->wait_for_exit(2s));
+    ASSERT_TRUE(shows(program, kLamp, lamp::kOffline));
+    const std::vector<Rgb> lost = status_line(program.capture());
+    // Every 2 s an attempt, counted on the status line.
+    EXPECT_TRUE(wait_until([&] { return status_line(program.capture()) != lost; }, 4s)) << "no attempt shown";
+
+    radio.emplace(std::vector<std::string>{"--link", link});
+    ASSERT_TRUE(radio->ok());
+    EXPECT_TRUE(radio_hears(*radio, 0, "FE FE 94 E0 05 00 40 07 14 00 FD", 5s)) << "the burst was not sent again";
+    EXPECT_TRUE(shows(program, kLamp, lamp::kOnline));
+    program.screenshot("reconnected.png");
+
+    program.request_close();
+    EXPECT_EQ(program.wait_for_exit(), 0);
+    radio.reset();
+    std::filesystem::remove_all(link_dir);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ constexpr Point kConnect{1100, 19};        // " Connecter le Transceiver ", then
 constexpr Point kLamp{713, 17};            // the connection lamp's centre
 constexpr Point kReadout{197, 207};        // the frequency readout, inside the VFO column
 constexpr Point kIdle{590, 650};           // empty space under the second column, inside the window
+constexpr Point kOutside{1250, 850};       // on the screen, beyond the window's corner
 constexpr Point kVfoABox{24, 86};          // top left of the line of VFO A: lamp, name, frequency
 constexpr Point kTxMeter{421, 349};        // a segment of the third meter row, drawn only while transmitting
 constexpr Point kBandsTab{840, 70};
