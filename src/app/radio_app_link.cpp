@@ -45,6 +45,9 @@ void RadioApp::connect() {
 }
 
 Status RadioApp::open_link() {
+    // A worker told to stop a moment ago (a disconnect and a connect in quick succession) may
+    // still hold the port, which it opened exclusively: let it close it first, a bounded moment.
+    if (link_) (void)link_->wait_until_ended(std::chrono::milliseconds(500));
     auto [commands_tx, commands_rx] = make_channel<LinkCommand>();
     auto [events_tx, events_rx] = make_channel<LinkEvent>();
     command_tx = std::move(commands_tx);

@@ -77,18 +77,18 @@ Status export_settings_csv(const std::string& path) {
 Status import_settings_csv(const std::string& path) {
     const auto text = read_utf8_file(path);
     if (!text) return Error{text.error()};
-    // Line by line on purpose: a line that fails leaves the ones before it applied.
+    // Line by line on purpose: a line that fails leaves the ones before it applied. A failure is
+    // never the line's own doing (key and value are any texts): the database cannot be opened,
+    // is not one or stays locked, and every further line would fail the same way, the window
+    // frozen meanwhile, so the import stops there and says why rather than report success.
     for (std::string_view record : csv_records_after_header(text.value())) {
         const std::vector<std::string> fields = split_csv_line(record);
         if (fields.size() < 2) continue;
         auto connection = open_connection();
-        if (!connection) continue;
+        if (!connection) return Error{connection.error()};
         auto upsert = connection.value().prepare(Sql::upsert_setting);
-        if (!upsert) continue;
-        // A locked database would make every further line wait out the busy timeout in vain,
-        // the window frozen meanwhile, and the import would end in a success message.
-        if (Status written = upsert_setting(upsert.value(), fields[0], fields[1]); !written && connection.value().locked())
-            return written;
+        if (!upsert) return Error{upsert.error()};
+        if (Status written = upsert_setting(upsert.value(), fields[0], fields[1]); !written) return written;
     }
     return {};
 }

@@ -1,32 +1,9 @@
 // A full disk during an export, made with the POSIX file size limit.
-#include <sys/resource.h>
-
-#include <csignal>
-
 #include "database/station_db.hpp"
+#include "file_size_limit.hpp"
 #include "storage_test_support.hpp"
 
 namespace {
-
-// Every write past `bytes` of any file fails while the object lives, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, SIG_IGN);  // the failing write returns EFBIG instead of ending the process
-        const rlimit limited{bytes, saved_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, SIG_DFL);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-};
 
 TEST_F(StorageTest, FailedExportKeepsTheLastGoodBackup) {
     StationDb::initialize_database();

@@ -6,6 +6,7 @@
 
 #include "database/schedule_download.hpp"
 #include "storage_test_support.hpp"
+#include "write_lock.hpp"
 
 namespace {
 
@@ -13,19 +14,6 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kLocked = "database is locked";
-
-// A connection of its own in the middle of a write transaction, rolled back when dropped.
-class WriteLock {
-public:
-    explicit WriteLock(const char* begin) : connection_(StationDb::open_connection().value()) {
-        EXPECT_TRUE(connection_.execute(begin).ok());
-        EXPECT_TRUE(connection_.execute("INSERT INTO settings (key, value) VALUES ('holder', 'x')").ok());
-    }
-    ~WriteLock() { (void)connection_.execute("ROLLBACK"); }
-
-private:
-    Connection connection_;
-};
 
 std::string outcome(const Status& status) { return status.ok() ? "success" : status.error(); }
 
