@@ -45,6 +45,9 @@ protected:
         start_radio();
     }
 
+    // No worker runs (a sanitizer may keep a thread of its own, so this is not simply one).
+    bool no_worker() const { return entries_of("/proc/self/task") == idle_threads; }
+
     void TearDown() override { app->on_exit(); }
 
     void start_radio() {
@@ -73,6 +76,7 @@ protected:
         EXPECT_LT(Holdings().heap, before.heap + heap_room);
     }
 
+    const std::size_t idle_threads = entries_of("/proc/self/task");
     TempWorkdir workdir;
     const std::string link_path = (workdir.path() / "ic7300").string();
     std::optional<RadioApp> app;
@@ -84,7 +88,7 @@ TEST_F(LinkCyclesTest, HundredConnectionsLeaveNothingBehind) {
     connect();
     app->disconnect();
     run_frame_updates(*app);
-    ASSERT_TRUE(wait_until([&] { return entries_of("/proc/self/task") == 1; }, 3s));
+    ASSERT_TRUE(wait_until([&] { return no_worker(); }, 3s));
     const Holdings before;
 
     for (int cycle = 0; cycle < 100; ++cycle) {
@@ -94,7 +98,7 @@ TEST_F(LinkCyclesTest, HundredConnectionsLeaveNothingBehind) {
         app->disconnect();
         run_frame_updates(*app);
         // Each worker writes what was queued (the burst, 20 ms apart), then ends by itself.
-        ASSERT_TRUE(wait_until([&] { return entries_of("/proc/self/task") == before.threads; }, 3s));
+        ASSERT_TRUE(wait_until([&] { return no_worker(); }, 3s));
     }
     expect_back_to(before, 64 * 1024);
     // And the port is free for the next connection, which still works.
@@ -119,7 +123,7 @@ TEST_F(LinkCyclesTest, TwentyLostLinksLeaveNothingBehind) {
     ASSERT_TRUE(radio->wait_for_exit(2s));
     expect_link_lost(kHangUp);
     start_radio();
-    ASSERT_TRUE(wait_until([&] { return entries_of("/proc/self/task") == 1; }, 3s));
+    ASSERT_TRUE(wait_until([&] { return no_worker(); }, 3s));
     const Holdings before;
 
     for (int cycle = 0; cycle < 20; ++cycle) {
