@@ -17,6 +17,9 @@ const std::string kPttOff = "FE FE 94 E0 1C 00 00 FD";
 // A point of the "LOCK" button that shows its lit colour.
 constexpr Point kLock{325, 528};
 constexpr Rgb kLockOn{255, 145, 0};
+constexpr Point k40mBand{978, 122};
+constexpr Point kChuMemory{945, 206};     // "07.850 CHU Canada (Heure Française HF)" on the memory page
+constexpr Point kFirstProbable{965, 398};  // the first probable station under the memory page
 
 // The application's values at a first start (14 074 000 Hz USB FIL1, VFO A, the default levels),
 // pushed to the radio, then receive.
@@ -65,11 +68,12 @@ TEST(OperatorSession, FromTheFirstStartToTheNextStartThroughTuningTransmittingAn
     ASSERT_TRUE(burst) << "the connect button did not connect";
     ASSERT_TRUE(wait_until([&] { return received(radio, *burst).size() > kFirstBurst.size(); }, 3s));
     std::vector<std::string> heard = received(radio, *burst);
-    EXPECT_EQ(std::vector<std::string>(heard.begin(), heard.begin() + 19), kFirstBurst);
+    heard.resize(kFirstBurst.size());
+    EXPECT_EQ(heard, kFirstBurst);
     EXPECT_TRUE(shows(program, kLamp, lamp::kOnline));
     // Polling follows the burst: the frequency and the S-meter are asked for.
-    EXPECT_TRUE(radio_hears(radio, *burst + 19, "FE FE 94 E0 03 FD"));
-    EXPECT_TRUE(radio_hears(radio, *burst + 19, "FE FE 94 E0 15 02 FD"));
+    EXPECT_TRUE(radio_hears(radio, *burst + kFirstBurst.size(), "FE FE 94 E0 03 FD"));
+    EXPECT_TRUE(radio_hears(radio, *burst + kFirstBurst.size(), "FE FE 94 E0 15 02 FD"));
 
     // Tuning by 10 Hz steps: the wheel over the readout, then the arrow keys.
     EXPECT_TRUE(act_reaches_radio(radio, [&] { program.scroll(kReadout.x, kReadout.y, 1); },
@@ -79,8 +83,9 @@ TEST(OperatorSession, FromTheFirstStartToTheNextStartThroughTuningTransmittingAn
 
     // The radio's own dial: the program follows, and the next wheel step starts from there.
     program.move_pointer(kIdle.x, kIdle.y);
-    ASSERT_TRUE(wait_until([&] { return !program.capture().pixels.empty(); }, 2s));
-    const auto vfo_a_line = [&] { return region_of(program.capture(), kVfoABox.x, kVfoABox.y, kVfoABox.x + 160, kVfoABox.y + 26); };
+    const auto vfo_a_line = [&] {
+        return region_of(program.capture(), kVfoABox.x, kVfoABox.y, kVfoABox.x + 160, kVfoABox.y + 26);
+    };
     const std::vector<Rgb> before_dial = vfo_a_line();
     radio.control("dial 7050000");
     EXPECT_TRUE(wait_until([&] { return vfo_a_line() != before_dial; }, 6s)) << "the dial never showed";
@@ -97,34 +102,34 @@ TEST(OperatorSession, FromTheFirstStartToTheNextStartThroughTuningTransmittingAn
 
     // The station column: a band button (40 m, LSB), a memory (CHU Canada on 7 850 kHz, AM), then,
     // 10 Hz below it, the same memory offered as a probable station.
-    EXPECT_TRUE(act_reaches_radio(radio, [&] { program.click(978, 122); },
+    EXPECT_TRUE(act_reaches_radio(radio, [&] { program.click(k40mBand.x, k40mBand.y); },
                                   {"FE FE 94 E0 05 00 00 10 07 00 FD", "FE FE 94 E0 06 00 01 FD"}));
     ASSERT_TRUE(select_tab(program, kMemoriesTab));
-    EXPECT_TRUE(act_reaches_radio(radio, [&] { program.click(945, 206); },
+    EXPECT_TRUE(act_reaches_radio(radio, [&] { program.click(kChuMemory.x, kChuMemory.y); },
                                   {"FE FE 94 E0 05 00 00 85 07 00 FD", "FE FE 94 E0 06 02 01 FD"}));
     program.move_pointer(kReadout.x, kReadout.y);
     EXPECT_TRUE(act_reaches_radio(radio, [&] { program.press_key("Down"); }, {"FE FE 94 E0 05 90 99 84 07 00 FD"}));
-    EXPECT_TRUE(act_reaches_radio(radio, [&] { program.click(965, 398); }, {"FE FE 94 E0 05 00 00 85 07 00 FD"}));
+    EXPECT_TRUE(act_reaches_radio(radio, [&] { program.click(kFirstProbable.x, kFirstProbable.y); },
+                                  {"FE FE 94 E0 05 00 00 85 07 00 FD"}));
     program.screenshot("station_column.png");
 
-    // The latch: with "LOCK" on, each press of the space bar turns transmission on or off.
+    // The latch: with "LOCK" on, each press of the space bar turns transmission on or off. Each
+    // press waits until the program knows the radio's new state: a transmit reading the radio gave
+    // before it heard the command is never held off and undoes the press until the next poll's
+    // answer, so the next press would go the wrong way; two answers later no such reading is left.
     program.click(kLock.x, kLock.y);
     EXPECT_TRUE(shows(program, kLock, kLockOn));
     program.move_pointer(kIdle.x, kIdle.y);
-    EXPECT_TRUE(act_reaches_radio(radio, [&] { program.press_key("space"); }, {kPttOn}));
-    const std::size_t before_off = radio.frames().size();
-    EXPECT_TRUE(act_reaches_radio(radio, [&] { program.press_key("space"); }, {kPttOff}));
-    // A transmit reading the radio gave before it heard the release still says "transmitting",
-    // and the program takes it (such readings are never held off) until the next poll's answer.
-    // Two answers of "receiving" later, the program knows the radio receives.
-    EXPECT_TRUE(radio_sends(radio, before_off, "FE FE E0 94 1C 00 00 FD", 2));
+    const auto press_space = [&](bool transmit) {
+        const std::size_t before = radio.frames().size();
+        return act_reaches_radio(radio, [&] { program.press_key("space"); }, {transmit ? kPttOn : kPttOff}) &&
+               radio_sends(radio, before, transmit ? "FE FE E0 94 1C 00 01 FD" : "FE FE E0 94 1C 00 00 FD", 2);
+    };
+    EXPECT_TRUE(press_space(true));
+    EXPECT_TRUE(press_space(false));
 
-    // Closing the window while transmitting puts the radio back to receive before the end. (Once
-    // the radio has twice answered "transmitting": a reading older than the press would make the
-    // program believe the radio receives, and close without releasing it.)
-    const std::size_t before_on = radio.frames().size();
-    EXPECT_TRUE(act_reaches_radio(radio, [&] { program.press_key("space"); }, {kPttOn}));
-    EXPECT_TRUE(radio_sends(radio, before_on, "FE FE E0 94 1C 00 01 FD", 2));
+    // Closing the window while transmitting puts the radio back to receive before the end.
+    EXPECT_TRUE(press_space(true));
     const std::size_t before_close = radio.received_frames().size();
     program.request_close();
     EXPECT_EQ(program.wait_for_exit(), 0);
