@@ -46,7 +46,8 @@ TEST(LinkLoss, SilenceAndHangUpEachLeaveOneReasonAndTheOperatorReconnects) {
     const WindowImage hung_up = program.capture();
     program.screenshot("hung_up.png");
     const std::vector<Rgb> serial_line = status_line(hung_up);
-    EXPECT_FALSE(wait_until([&] { return status_line(program.capture()) != serial_line; }, 3s)) << "the status line changed again";
+    EXPECT_FALSE(wait_until([&] { return status_line(program.capture()) != serial_line; }, 3s))
+        << "the status line changed again";
     // "Liaison série perdue : Input/output error (os error 5)" is shorter than the CAT text and
     // longer than "Connecté à /dev/pts/N @ 115200 bauds".
     EXPECT_LT(status_text_end(hung_up), status_text_end(silent));

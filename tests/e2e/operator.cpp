@@ -48,10 +48,11 @@ bool radio_hears(VirtualRadioProcess& radio, std::size_t from, const std::string
 
 bool radio_sends(VirtualRadioProcess& radio, std::size_t from, const std::string& frame, int times,
                  std::chrono::milliseconds limit) {
+    const auto sent = [&](const LoggedFrame& logged) { return !logged.received && logged.bytes == frame; };
     return wait_until([&] {
         const auto& all = radio.frames();
-        return std::count_if(all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end(),
-                             [&](const LoggedFrame& logged) { return !logged.received && logged.bytes == frame; }) >= times;
+        return std::count_if(all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end(), sent) >=
+               times;
     }, limit);
 }
 
