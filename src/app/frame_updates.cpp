@@ -25,6 +25,12 @@ void apply_meter(RadioState& s, const MeterRead& reading) {
     }
 }
 
+// A reading taken before the radio obeyed our last push-to-talk command; the operator keying the
+// radio itself is never held off, as no command of ours is that recent.
+bool contradicts_recent_ptt(const RadioApp& app, bool on, Clock::time_point now) {
+    return app.last_ptt_sent && app.last_ptt_sent->on != on && now - app.last_ptt_sent->at < kEchoGuard;
+}
+
 }  // namespace
 
 UtcTime utc_time_of(std::int64_t seconds) {
@@ -58,7 +64,7 @@ bool apply_link_event(RadioApp& app, const LinkEvent& event, Clock::time_point n
             } else if constexpr (std::is_same_v<Event, MeterRead>) {
                 apply_meter(s, e);
             } else if constexpr (std::is_same_v<Event, TxRead>) {
-                s.transmitting = e.on;
+                if (!contradicts_recent_ptt(app, e.on, now)) s.transmitting = e.on;
             } else if constexpr (std::is_same_v<Event, AfGainRead>) {
                 s.af_gain = e.level;
             } else if constexpr (std::is_same_v<Event, RfGainRead>) {

@@ -53,7 +53,9 @@ void RadioApp::search_station_on_web(std::string_view name, std::uint64_t hz) co
 }
 
 void RadioApp::send_if_connected(LinkCommand command) {
-    if (connected && command_tx) command_tx->send(std::move(command));
+    if (!connected || !command_tx) return;
+    if (const auto* ptt = std::get_if<SetPtt>(&command)) last_ptt_sent = PttSent{ptt->on, Clock::now()};
+    command_tx->send(std::move(command));
 }
 
 void RadioApp::start_schedule_download() {

@@ -90,6 +90,14 @@ public:
     std::uint8_t side_tab = 0;
     std::uint8_t expand_request = 2;
     Clock::time_point last_local_change = Clock::now();
+    // The last push-to-talk command sent, and when. A transmit reading the radio took just before
+    // it obeyed that command says the opposite; applied, it would make a released key send no
+    // "receive" and leave the radio transmitting.
+    struct PttSent {
+        bool on;
+        Clock::time_point at;
+    };
+    std::optional<PttSent> last_ptt_sent;
     float knob_angle = 0.0f;
     float knob_drag = 0.0f;
 

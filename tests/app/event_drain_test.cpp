@@ -2,6 +2,7 @@
 #include "app_fixture.hpp"
 
 #include "app/frame_updates.hpp"
+#include "app/operator_actions.hpp"
 
 namespace {
 
@@ -168,4 +169,43 @@ TEST(UtcClockTest, HourAndMinuteFromSeconds) {
     const UtcTime t = utc_time_of(86'400 * 3 + 14 * 3600 + 5 * 60 + 59);
     EXPECT_EQ(t.hour, 14u);
     EXPECT_EQ(t.minute, 5u);
+}
+
+// A transmit reading that contradicts the push-to-talk command just sent was taken before the
+// radio obeyed it; the radio's own keying, and a reading after the guard, still show.
+TEST_F(EventDrainTest, TransmitReadingIsHeldOffOnlyWhenItContradictsARecentPttCommand) {
+    struct Case {
+        const char* name;
+        std::optional<bool> ptt_sent;  // nothing: the operator keyed the radio itself
+        std::chrono::milliseconds sent_ago;
+        bool reading;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"stale receive after our transmit", true, 50ms, false, true},
+        {"stale transmit after our receive", false, 50ms, true, false},
+        {"receive once the guard is over", true, 600ms, false, false},
+        {"reading that agrees", true, 50ms, true, true},
+        {"radio keyed on its own front panel", std::nullopt, 0ms, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app->state.transmitting = c.ptt_sent.value_or(false);
+        app->last_ptt_sent.reset();
+        if (c.ptt_sent) app->last_ptt_sent = RadioApp::PttSent{*c.ptt_sent, Clock::now() - c.sent_ago};
+        deliver(TxRead{c.reading});
+        run_frame_updates(*app);
+        EXPECT_EQ(app->state.transmitting, c.shown);
+    }
+}
+
+// A quick tap of the space bar: the radio's reading taken before it obeyed arrives between the
+// press and the release; the release must still put the radio back in receive.
+TEST_F(EventDrainTest, QuickSpaceTapEndsInReceiveDespiteAStaleReading) {
+    apply_space_bar(*app, true, false);
+    deliver(TxRead{false});
+    run_frame_updates(*app);
+    apply_space_bar(*app, false, true);
+    EXPECT_FALSE(app->state.transmitting);
+    EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetPtt{true}, SetPtt{false}}));
 }
