@@ -6,6 +6,7 @@
 #include <imgui_impl_opengl3.h>
 
 #include <atomic>
+#include <cfloat>
 #include <chrono>
 #include <cstdio>
 #include <future>
@@ -18,7 +19,7 @@
 #include "gui/fonts/display_text.hpp"
 #include "gui/fonts/font_set.hpp"
 #include "gui/frame_pacer.hpp"
-#include "gui/key_queue.hpp"
+#include "gui/input_queue.hpp"
 #include "gui/render/retained_renderer.hpp"
 #include "gui/stop_request.hpp"
 #include "gui/view.hpp"
@@ -34,6 +35,9 @@ std::atomic<bool> g_input_seen{false};
 bool g_exposed = false;  // the window lost what it showed
 std::atomic<bool> g_wake_pending{false};
 KeyQueue g_keys;
+ButtonQueue g_buttons;
+bool g_button_down[ImGuiMouseButton_COUNT] = {};  // as the interface was last told
+ImVec2 g_pointer(-FLT_MAX, -FLT_MAX);  // where the last pointer motion event put it, in the order of the events
 
 void remember_glfw_error(int, const char* description) { g_glfw_error = description ? description : ""; }
 
@@ -45,8 +49,10 @@ void request_repaint() {
 
 // Every kind of input wakes the loop; these run before Dear ImGui's own handlers (which chain).
 void note_input() { g_input_seen = true; }
-void on_cursor(GLFWwindow*, double, double) { note_input(); }
-void on_button(GLFWwindow*, int, int, int) { note_input(); }
+void on_cursor(GLFWwindow*, double x, double y) {
+    g_pointer = ImVec2(static_cast<float>(x), static_cast<float>(y));
+    note_input();
+}
 void on_scroll(GLFWwindow*, double, double) { note_input(); }
 void on_key(GLFWwindow*, int, int, int, int) { note_input(); }
 void on_char(GLFWwindow*, unsigned int) { note_input(); }
@@ -60,7 +66,6 @@ void on_size(GLFWwindow*, int, int) { note_input(); }
 
 void install_input_callbacks(GLFWwindow* window) {
     glfwSetCursorPosCallback(window, on_cursor);
-    glfwSetMouseButtonCallback(window, on_button);
     glfwSetScrollCallback(window, on_scroll);
     glfwSetKeyCallback(window, on_key);
     glfwSetCharCallback(window, on_char);
@@ -77,13 +82,41 @@ void on_key_event(GLFWwindow*, int key, int, int action, int) {
     if (action != GLFW_REPEAT) g_keys.push({key, action == GLFW_PRESS});
 }
 
+// Installed over Dear ImGui's own button handler, for the same reason: a second click before the
+// next frame would be lost.
+void on_button_event(GLFWwindow*, int button, int action, int) {
+    note_input();
+    g_buttons.push({button, action == GLFW_PRESS, g_pointer.x, g_pointer.y});
+}
+
+// Input still waiting is input of its own: another frame must take it.
+void ask_for_another_frame_if_waiting() {
+    if (g_keys.empty() && g_buttons.empty()) return;
+    note_input();
+    glfwPostEmptyEvent();
+}
+
 void hand_keys_to_the_frame(GLFWwindow* window) {
     for (const KeyEvent& e : g_keys.for_next_frame())
         ImGui_ImplGlfw_KeyCallback(window, e.key, 0, e.pressed ? GLFW_PRESS : GLFW_RELEASE, 0);
-    // Keys still waiting are input of their own: another frame must take them.
-    if (g_keys.empty()) return;
-    note_input();
-    glfwPostEmptyEvent();
+}
+
+// After the backend read the buttons and the pointer as they are now: the frame sees the queued
+// changes instead, each where it was made. Once nothing waits, the buttons' own state holds again
+// (a release the window never heard of does not keep a button down).
+void hand_buttons_to_the_frame() {
+    ImGuiIO& io = ImGui::GetIO();
+    bool changed[ImGuiMouseButton_COUNT] = {};
+    for (const ButtonEvent& e : g_buttons.for_next_frame()) {
+        if (e.key < 0 || e.key >= ImGuiMouseButton_COUNT) continue;
+        g_button_down[e.key] = e.pressed;
+        changed[e.key] = true;
+        io.MousePos = ImVec2(e.x, e.y);
+    }
+    for (int b = 0; b < ImGuiMouseButton_COUNT; ++b) {
+        if (!changed[b] && g_buttons.empty()) g_button_down[b] = io.MouseDown[b];
+        io.MouseDown[b] = g_button_down[b];
+    }
 }
 
 // Text crossing the clipboard keeps characters Dear ImGui cannot hold itself.
@@ -101,6 +134,8 @@ FrameRequest render(GLFWwindow* window, RetainedRenderer& renderer, RadioApp& ap
     hand_keys_to_the_frame(window);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
+    hand_buttons_to_the_frame();
+    ask_for_another_frame_if_waiting();
     ImGui::NewFrame();
     const FrameRequest request = draw_updated_frame(app, news);
     ImGui::Render();
@@ -182,6 +217,7 @@ int run_main_window() {
     set_panel_fonts(fonts.set);
     ImGui_ImplGlfw_InitForOpenGL(window, true);
     glfwSetKeyCallback(window, on_key_event);
+    glfwSetMouseButtonCallback(window, on_button_event);
     ImGui_ImplOpenGL3_Init("#version 130");
     // Once the atlas is in the texture, the font files and the program's own copy of the pixels
     // are only weight.
