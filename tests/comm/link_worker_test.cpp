@@ -99,6 +99,7 @@ protected:
 };
 
 bool any_frame(const std::string&) { return true; }
+bool is_data_mode_command(const std::string& bytes) { return bytes.starts_with("FE FE 94 E0 1A 06 "); }
 bool is_s_meter_poll(const std::string& bytes) { return bytes == kSMeterPoll; }
 bool is_transmit_state_poll(const std::string& bytes) { return bytes == kTransmitStatePoll; }
 
@@ -235,9 +236,9 @@ TEST_F(LinkWorkerTest, DataModeOnCarriesTheRememberedFilterOrFilterOne) {
     second.send(SetDataMode{true});
     const auto started = second.start(radio->port());
     ASSERT_TRUE(started.ok()) << started.error();
-    const std::size_t already = radio->received_frames().size();
-    ASSERT_TRUE(wait_for_received(already + 1, any_frame, 3s));
-    EXPECT_EQ(radio->received_frames()[already].bytes, "FE FE 94 E0 1A 06 01 01 FD");
+    // The radio may still be reading the first worker's last polls, so its command is found by kind.
+    ASSERT_TRUE(wait_for_received(2, is_data_mode_command, 3s));
+    EXPECT_EQ(matching(radio->received_frames(), is_data_mode_command)[1].bytes, "FE FE 94 E0 1A 06 01 01 FD");
     second.disconnect(false);
     EXPECT_TRUE(second.wait_until_ended(1s));
 }
