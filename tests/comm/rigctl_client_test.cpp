@@ -147,8 +147,18 @@ TEST_F(RigctlClientTest, AnOpenSessionSeesTheOperatorTuneInTheWindow) {
     app->vfo_step = 1'000;
     ui->wheel(1.0f);
     ASSERT_EQ(app->state.frequency, 14'075'000u);
-    client.send("f");
-    EXPECT_TRUE(printed("14075000")) << client.output();
+    // The client answers `f` from a cache of its own for about a second after it last asked the
+    // program; like a logger, the test asks again until the new frequency comes.
+    auto next_ask = std::chrono::steady_clock::now();
+    const bool seen = wait_until([&] {
+        ui->frame();
+        if (std::chrono::steady_clock::now() >= next_ask) {
+            client.send("f");
+            next_ask = std::chrono::steady_clock::now() + 200ms;
+        }
+        return client.output().find("14075000") != std::string::npos;
+    }, 10s);
+    EXPECT_TRUE(seen) << client.output();
 }
 
 }  // namespace
