@@ -169,17 +169,24 @@ void toggle_tx_lock(RadioApp& app) {
     app.tx_lock = !app.tx_lock;
 }
 
-bool apply_space_bar(RadioApp& app, bool pressed, bool released) {
+bool apply_space_bar(RadioApp& app, SpaceBarInput key) {
     if (app.tx_lock) {
-        if (pressed) toggle_transmitting(app);
-        return pressed;
+        app.space_bar_held = false;
+        if (key.pressed) toggle_transmitting(app);
+        return key.pressed;
     }
     bool changed = false;
-    if (pressed && !app.state.transmitting) {
-        set_transmitting(app, true);
-        changed = true;
+    if (key.pressed) {
+        app.space_bar_held = true;
+        if (!app.state.transmitting) {
+            set_transmitting(app, true);
+            changed = true;
+        }
     }
-    if (released && app.state.transmitting) {
+    if (app.space_bar_held && !key.down) {
+        // Receive even when a reading showed it already: the radio must never stay keyed by a
+        // key nobody holds.
+        app.space_bar_held = false;
         set_transmitting(app, false);
         changed = true;
     }

@@ -39,6 +39,16 @@ void toggle_split(RadioApp& app);
 void set_transmitting(RadioApp& app, bool on);
 void toggle_transmitting(RadioApp& app);
 void toggle_tx_lock(RadioApp& app);
-// The space bar in one frame (a press includes the keyboard's repeats): held push-to-talk, or a
-// latch that toggles on every press while `tx_lock` is on. True when the transmit state changed.
-bool apply_space_bar(RadioApp& app, bool pressed, bool released);
+// The space bar as one frame sees it.
+struct SpaceBarInput {
+    // A new press that may key the radio: never a repeat of a held key, and only with the pointer
+    // over the window and no text field typing.
+    bool pressed = false;
+    // The key is held now, wherever the pointer is and whatever has the keyboard. The toolkit lets
+    // go of every key when the window loses the keyboard, so a focus loss reads as a release.
+    bool down = false;
+};
+// Held push-to-talk: a press transmits and the release (or the keyboard lost) always ends in
+// receive. With `tx_lock` on, a latch: each physical press toggles once. True when the transmit
+// state changed.
+bool apply_space_bar(RadioApp& app, SpaceBarInput key);

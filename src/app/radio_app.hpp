@@ -70,6 +70,8 @@ public:
     // ---- Operator preferences --------------------------------------------------------------
     std::uint64_t vfo_step = 10;
     bool tx_lock = false;
+    // A press of the space bar is holding push-to-talk: its release will end in receive.
+    bool space_bar_held = false;
 
     // ---- Texts, lists and channels of the data side -----------------------------------------
     std::string status_text = "Prêt (memories.db actif)";

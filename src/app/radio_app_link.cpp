@@ -27,7 +27,8 @@ std::vector<LinkCommand> connect_burst(const RadioState& s) {
         SetTuner{s.tuner},
         SetUsbRxLevel{s.usb_rx_level},
         SetUsbTxLevel{s.usb_tx_level},
-        SetPtt{s.transmitting},
+        // A new link never keys the radio: only the operator starts a transmission, once it is up.
+        SetPtt{false},
     };
 }
 
@@ -61,6 +62,7 @@ Status RadioApp::open_link() {
     if (!started) return Error{started.error()};
     link_ = std::move(started).value();
     connected = true;
+    state.transmitting = false;
     // Replaces whatever an earlier connection left, a lost-link reason above all.
     status_text = "Connecté à " + port_name + " @ " + std::to_string(baud_rate) + " bauds";
     for (auto& command : connect_burst(state)) command_tx->send(std::move(command));
@@ -94,7 +96,11 @@ std::optional<Clock::duration> RadioApp::until_reconnect(Clock::time_point now) 
 }
 
 void RadioApp::disconnect() {
+    // Receive is queued first, and from then on the window shows receive: nothing keyed outlives
+    // the link, and the next connection starts in receive.
     if (state.transmitting && command_tx) command_tx->send(SetPtt{false});
+    state.transmitting = false;
+    space_bar_held = false;
     if (command_tx) command_tx->send(Disconnect{});
     stop_flag->store(true);
     connected = false;

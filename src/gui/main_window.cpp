@@ -21,6 +21,7 @@
 #include "gui/frame_pacer.hpp"
 #include "gui/input_queue.hpp"
 #include "gui/render/retained_renderer.hpp"
+#include "gui/session_end.hpp"
 #include "gui/stop_request.hpp"
 #include "gui/view.hpp"
 #include "gui/widgets/panel_fonts.hpp"
@@ -63,6 +64,11 @@ void on_refresh(GLFWwindow*) {
     note_input();
 }
 void on_size(GLFWwindow*, int, int) { note_input(); }
+// A minimised window gets no key releases: it has let go of the keyboard, whatever the system says.
+void on_iconify(GLFWwindow*, int iconified) {
+    if (iconified) ImGui::GetIO().AddFocusEvent(false);
+    note_input();
+}
 
 void install_input_callbacks(GLFWwindow* window) {
     glfwSetCursorPosCallback(window, on_cursor);
@@ -73,6 +79,7 @@ void install_input_callbacks(GLFWwindow* window) {
     glfwSetWindowFocusCallback(window, on_focus);
     glfwSetWindowRefreshCallback(window, on_refresh);
     glfwSetFramebufferSizeCallback(window, on_size);
+    glfwSetWindowIconifyCallback(window, on_iconify);
 }
 
 // Installed over Dear ImGui's own key handler: keys wait in a queue and reach each frame in order.
@@ -235,8 +242,15 @@ int run_main_window() {
         services.repaint = request_repaint;
         RadioApp app(std::move(services));
         RetainedRenderer renderer(std::move(presenter), kClearColour);
+        bool exited = false;
+        const auto run_exit = [&] {
+            if (std::exchange(exited, true)) return;
+            app.on_exit();
+            glfwSetWindowShouldClose(window, GLFW_TRUE);
+        };
+        const SessionEnd session_end(window, run_exit);
         run_loop(window, renderer, app, stop_requests);
-        app.on_exit();
+        run_exit();
     }
 
     ImGui_ImplOpenGL3_Shutdown();

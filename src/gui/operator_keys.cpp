@@ -28,9 +28,14 @@ bool typing_in_a_field() {
 
 void handle_operator_keys(RadioApp& app) {
     // A text field keeps its own keys: typing a space in a memory name never keys the radio.
+    // Only a press needs the pointer over the window; the release counts wherever it happens.
+    // A held key's repeats never count: one press, one toggle of the latch.
     const bool typing = typing_in_a_field();
-    if (!typing && pointer_in_window())
-        apply_space_bar(app, pressed(ImGuiKey_Space), ImGui::IsKeyReleased(ImGui::GetKeyIndex(ImGuiKey_Space)));
+    const int space = ImGui::GetKeyIndex(ImGuiKey_Space);
+    SpaceBarInput space_bar;
+    space_bar.down = ImGui::IsKeyDown(space);
+    space_bar.pressed = ImGui::IsKeyPressed(space, false) && !typing && pointer_in_window();
+    apply_space_bar(app, space_bar);
 
     TuningKeys keys;
     keys.wheel = ImGui::GetIO().MouseWheel;

@@ -137,7 +137,8 @@ TEST_F(EventDrainTest, LinkLostMidDrainStillAppliesLaterEventsThenDisconnects) {
     deliver(LinkLost{"Liaison série perdue : Input/output error (os error 5)"});
     EXPECT_TRUE(run_frame_updates(*app));
     EXPECT_EQ(app->state.frequency, 7'000'000u);
-    EXPECT_TRUE(app->state.transmitting);
+    // Offline the window shows receive: the link that kept the radio keyed is gone.
+    EXPECT_FALSE(app->state.transmitting);
     EXPECT_FALSE(app->connected);
     EXPECT_FALSE(app->command_tx);
     EXPECT_FALSE(app->event_rx);
@@ -202,10 +203,10 @@ TEST_F(EventDrainTest, TransmitReadingIsHeldOffOnlyWhenItContradictsARecentPttCo
 // A quick tap of the space bar: the radio's reading taken before it obeyed arrives between the
 // press and the release; the release must still put the radio back in receive.
 TEST_F(EventDrainTest, QuickSpaceTapEndsInReceiveDespiteAStaleReading) {
-    apply_space_bar(*app, true, false);
+    apply_space_bar(*app, {true, true});
     deliver(TxRead{false});
     run_frame_updates(*app);
-    apply_space_bar(*app, false, true);
+    apply_space_bar(*app, {false, false});
     EXPECT_FALSE(app->state.transmitting);
     EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetPtt{true}, SetPtt{false}}));
 }

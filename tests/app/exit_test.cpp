@@ -12,7 +12,7 @@ TEST_F(ExitTest, ClosingWhileTransmittingQueuesReceiveBeforeStopping) {
     EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetPtt{false}, Disconnect{}}));
     EXPECT_TRUE(flag->load());
     EXPECT_FALSE(app.connected);
-    EXPECT_TRUE(app.state.transmitting);  // the routine leaves the mirror alone
+    EXPECT_FALSE(app.state.transmitting);  // receive is queued: offline, the window shows receive
 }
 
 TEST_F(ExitTest, ChangesSurviveACleanExitOnly) {

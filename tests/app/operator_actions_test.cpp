@@ -130,7 +130,7 @@ TEST_F(OperatorActionsTest, OfflineButtonsStillChangeTheLocalState) {
 
 TEST_F(OperatorActionsTest, SpaceBarHoldsOrLatches) {
     struct Frame {
-        bool pressed, released;
+        bool pressed, down;
         std::vector<LinkCommand> commands;
     };
     struct Case {
@@ -140,19 +140,24 @@ TEST_F(OperatorActionsTest, SpaceBarHoldsOrLatches) {
         std::vector<Frame> frames;
     };
     const std::vector<Case> cases = {
-        {"hold: press, repeats, release", false, false,
-         {{true, false, {SetPtt{true}}}, {true, false, {}}, {true, false, {}}, {false, true, {SetPtt{false}}}}},
+        {"hold: press, held, release", false, false,
+         {{true, true, {SetPtt{true}}}, {false, true, {}}, {false, true, {}}, {false, false, {SetPtt{false}}}}},
         {"hold: started from the button, a press does nothing, the release ends it", false, true,
-         {{true, false, {}}, {false, true, {SetPtt{false}}}}},
-        {"latch: each press toggles, repeats too, releases do nothing", true, false,
-         {{true, false, {SetPtt{true}}}, {false, true, {}}, {true, false, {SetPtt{false}}}, {true, false, {SetPtt{true}}}}},
+         {{true, true, {}}, {false, false, {SetPtt{false}}}}},
+        {"hold: a release with no press of ours (the button keyed) changes nothing", false, true,
+         {{false, true, {}}, {false, false, {}}}},
+        {"hold: a press refused (pointer outside, typing) is not held, its release does nothing", false, false,
+         {{false, true, {}}, {false, false, {}}}},
+        {"latch: each press toggles once however long it is held, releases do nothing", true, false,
+         {{true, true, {SetPtt{true}}}, {false, true, {}}, {false, true, {}}, {false, false, {}},
+          {true, true, {SetPtt{false}}}, {false, false, {}}, {true, true, {SetPtt{true}}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         app->tx_lock = c.tx_lock;
         app->state.transmitting = c.transmitting_before;
         for (const Frame& f : c.frames) {
-            EXPECT_EQ(apply_space_bar(*app, f.pressed, f.released), !f.commands.empty());
+            EXPECT_EQ(apply_space_bar(*app, {f.pressed, f.down}), !f.commands.empty());
             EXPECT_EQ(sent(), f.commands);
         }
     }

@@ -145,10 +145,11 @@ TEST_F(ConnectionTest, BurstCarriesEachFieldIntoItsOwnCommand) {
     s.tuner = false;
     s.usb_rx_level = 188;
     s.usb_tx_level = 199;
-    s.transmitting = false;
+    s.transmitting = true;  // the push-to-talk button pressed offline: a new link never keys the radio
 
     app.connect();
     ASSERT_TRUE(app.connected);
+    EXPECT_FALSE(s.transmitting);
     ASSERT_TRUE(wait_until([&] { return radio.received_frames().size() >= kBurstLength; }, 3s));
     const auto received = received_bytes(radio);
     EXPECT_EQ(std::vector<std::string>(received.begin(), received.begin() + kBurstLength),

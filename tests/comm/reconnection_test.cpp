@@ -2,9 +2,11 @@
 // port vanishes) and comes back under the same path, as a radio switched off and on does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/frame_updates.hpp"
+#include "app/operator_actions.hpp"
 #include "app/radio_app.hpp"
 #include "app/rig_control.hpp"
 #include "support/virtual_radio_process.hpp"
@@ -16,6 +18,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::size_t kBurstLength = 19;
+const std::string kPttOn = "FE FE 94 E0 1C 00 01 FD";
 
 class ReconnectionTest : public ::testing::Test {
 protected:
@@ -30,16 +33,26 @@ protected:
 
     void TearDown() override { app->on_exit(); }
 
-    // Connects, lets the burst through, then switches the radio off: its port disappears.
-    void lose_the_radio() {
+    // Connects, lets the burst through (and with `transmitting`, keys the radio with the push-to-talk
+    // button), then switches the radio off: its port disappears.
+    void lose_the_radio(bool transmitting = false) {
         app->connect();
         ASSERT_TRUE(app->connected);
         ASSERT_TRUE(wait_until([&] { return radio->received_frames().size() >= kBurstLength; }, 3s));
+        if (transmitting) {
+            toggle_transmitting(*app);
+            ASSERT_TRUE(wait_until([&] { return heard(kPttOn); }, 3s));
+        }
         radio->control("hangup");
         ASSERT_TRUE(radio->wait_for_exit(2s));
         ASSERT_TRUE(wait_until([&] { run_frame_updates(*app); return !app->connected; }, 3s));
         EXPECT_TRUE(app->status_text.starts_with("Liaison série perdue : ")) << app->status_text;
         radio.reset();
+    }
+
+    bool heard(const std::string& bytes) {
+        const auto frames = radio->received_frames();
+        return std::any_of(frames.begin(), frames.end(), [&](const auto& f) { return f.bytes == bytes; });
     }
 
     TempWorkdir workdir;
@@ -89,6 +102,23 @@ TEST_F(ReconnectionTest, TheConnectButtonStopsTheAttempts) {
     EXPECT_FALSE(app->connected);
     EXPECT_FALSE(app->until_reconnect(Clock::now()));
     EXPECT_EQ(StationDb::load_settings().at("auto_reconnect"), "1");
+}
+
+// RF in the shack drops the radio's USB link mid-transmission: the window turns to receive at once,
+// and the radio that comes back is put in receive and never keyed again by the program.
+TEST_F(ReconnectionTest, ARadioLostWhileTransmittingComesBackInReceive) {
+    set_auto_reconnect(*app, true);
+    lose_the_radio(true);
+    EXPECT_FALSE(app->state.transmitting);
+
+    radio.emplace(std::vector<std::string>{"--link", link_path});
+    ASSERT_TRUE(radio->ok());
+    ASSERT_TRUE(wait_until([&] { run_frame_updates(*app); return app->connected; }, 5s)) << app->status_text;
+    // The burst, then a few rounds of polling.
+    ASSERT_TRUE(wait_until([&] { run_frame_updates(*app); return radio->received_frames().size() >= kBurstLength + 8; }, 5s));
+    EXPECT_EQ(radio->received_frames()[kBurstLength - 1].bytes, "FE FE 94 E0 1C 00 00 FD");
+    EXPECT_FALSE(heard(kPttOn)) << "the reconnection keyed the radio";
+    EXPECT_FALSE(app->state.transmitting);
 }
 
 }  // namespace

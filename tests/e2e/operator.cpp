@@ -5,6 +5,9 @@
 
 #include "support/wait.hpp"
 
+// Xlib's macros (None, Bool, Status...) clash with C++ names: it comes after everything else.
+#include <X11/Xlib.h>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -26,6 +29,31 @@ private:
 bool far_from(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60; }
 
 }  // namespace
+
+OtherWindow::OtherWindow() {
+    Display* display = XOpenDisplay(nullptr);
+    display_ = display;
+    if (!display) return;
+    window_ = XCreateSimpleWindow(display, DefaultRootWindow(display), 1210, 10, 60, 40, 0, 0, 0);
+    XSelectInput(display, window_, StructureNotifyMask);
+    XMapWindow(display, window_);
+    // Focus may only go to a viewable window.
+    XEvent event;
+    do XNextEvent(display, &event);
+    while (event.type != MapNotify);
+}
+
+OtherWindow::~OtherWindow() {
+    if (!display_) return;
+    XDestroyWindow(static_cast<Display*>(display_), window_);
+    XCloseDisplay(static_cast<Display*>(display_));
+}
+
+void OtherWindow::take_keyboard() const {
+    Display* display = static_cast<Display*>(display_);
+    XSetInputFocus(display, window_, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+}
 
 bool opens(ProgramWindow& program) {
     return program.wait_for_window() && shows(program, screen::kLamp, lamp::kOffline, std::chrono::seconds(10));

@@ -41,6 +41,21 @@ constexpr Rgb kOnline{0, 230, 118};
 constexpr Rgb kOffline{229, 57, 53};
 }  // namespace lamp
 
+// Another program's small window on the same display, mapped at once: it can take the keyboard
+// from the program's window, as a dialog or an Alt-Tab does.
+class OtherWindow {
+public:
+    OtherWindow();
+    ~OtherWindow();
+    OtherWindow(const OtherWindow&) = delete;
+    OtherWindow& operator=(const OtherWindow&) = delete;
+    void take_keyboard() const;
+
+private:
+    void* display_ = nullptr;
+    unsigned long window_ = 0;
+};
+
 // Waits until the window is mapped and its first frame drawn (the lamp shows, offline), so that
 // clicks are not lost on a window still settling.
 bool opens(ProgramWindow& program);

@@ -118,21 +118,56 @@ TEST_F(VfoColumnTest, SpaceBarHeldKeysTheRadioUntilReleased) {
     EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetPtt{true}, SetPtt{false}}));
 }
 
-TEST_F(VfoColumnTest, SpaceBarLatchTogglesOnEveryPressAndRepeat) {
+TEST_F(VfoColumnTest, SpaceBarLatchTogglesOncePerPressHoweverLongItIsHeld) {
     app->tx_lock = true;
     ui->move_to(kElsewhere);
     ui->tap_key(ImGuiKey_Space);
     EXPECT_TRUE(app->state.transmitting);
     ui->tap_key(ImGuiKey_Space);
     EXPECT_FALSE(app->state.transmitting);
-    EXPECT_EQ(sent().size(), 2u);
+    EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetPtt{true}, SetPtt{false}}));
 
     ui->key_down(ImGuiKey_Space);
-    ui->frames(30);  // held past the repeat delay: toggles again at the repeat rate
+    ui->frames(60);  // a second, well past the toolkit's repeat delay
     ui->key_up(ImGuiKey_Space);
-    const auto toggles = sent();
-    EXPECT_GT(toggles.size(), 2u);
-    for (std::size_t i = 0; i < toggles.size(); ++i) EXPECT_EQ(toggles[i], LinkCommand(SetPtt{i % 2 == 0}));
+    EXPECT_TRUE(app->state.transmitting);
+    EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetPtt{true}}));
+}
+
+// The release ends the transmission wherever the pointer went and whatever took the keyboard,
+// and a window that loses the keyboard will never hear the release: that ends it too.
+TEST_F(VfoColumnTest, SpaceBarHoldEndsOnAReleaseAnywhereAndOnTheKeyboardLost) {
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+    };
+    const std::vector<Case> cases = {
+        {"released with the pointer outside", [&] {
+             ui->move_to(ImVec2(-50.0f, 300.0f));
+             ui->key_up(ImGuiKey_Space);
+         }},
+        {"released while a text field types", [&] {
+             app->show_memory_window = true;
+             ASSERT_TRUE(ui->click(kMemoryWindowTitle, "##edit_name"));
+             ui->key_up(ImGuiKey_Space);
+             app->show_memory_window = false;
+         }},
+        {"keyboard lost to another window, the key still down there", [&] {
+             ImGui::GetIO().AddFocusEvent(false);
+             ui->frame();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui->move_to(kElsewhere);
+        ui->key_down(ImGuiKey_Space);
+        c.end();
+        EXPECT_FALSE(app->state.transmitting);
+        EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetPtt{true}, SetPtt{false}}));
+        ImGui::GetIO().AddFocusEvent(true);
+        ui->key_up(ImGuiKey_Space);
+        EXPECT_TRUE(sent().empty()) << "the key let go later";
+    }
 }
 
 TEST_F(VfoColumnTest, SpaceBarNeverKeysWhileTypingOrWithThePointerOutside) {

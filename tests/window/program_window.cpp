@@ -163,6 +163,12 @@ void ProgramWindow::key_down(const std::string& key) const { xdotool("keydown " 
 void ProgramWindow::key_up(const std::string& key) const { xdotool("keyup " + key); }
 void ProgramWindow::press_key(const std::string& key) const { xdotool("key " + key); }
 
+void ProgramWindow::take_keyboard() const {
+    Display* display = x_display(display_);
+    XSetInputFocus(display, window_, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+}
+
 WindowImage ProgramWindow::capture() const {
     Display* display = x_display(display_);
     WindowImage image;

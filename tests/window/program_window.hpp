@@ -74,6 +74,9 @@ public:
     void key_down(const std::string& key) const;
     void key_up(const std::string& key) const;
     void press_key(const std::string& key) const;
+    // Gives the window the keyboard, as a window manager does on a click: keys then reach it
+    // wherever the pointer is (with no window manager, X sends them to the window under the pointer).
+    void take_keyboard() const;
     WindowImage capture() const;
     bool screenshot(const std::string& file_name) const;
     // Sends WM_DELETE_WINDOW, as a window manager's close button does.

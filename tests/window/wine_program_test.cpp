@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "database/station_db.hpp"
 #include "program_window.hpp"
@@ -24,6 +25,11 @@ constexpr int kConnectY = 19;
 // The frequency readout of the VFO column.
 constexpr int kReadoutX = 200;
 constexpr int kReadoutY = 160;
+// The push-to-talk button, "RX ACTIF", under the VFO column.
+constexpr int kPttX = 150;
+constexpr int kPttY = 528;
+const std::string kPttOn = "FE FE 94 E0 1C 00 01 FD";
+const std::string kPttOff = "FE FE 94 E0 1C 00 00 FD";
 // COM10 and above open only through the device namespace.
 const std::string kPort = "COM31";
 
@@ -43,14 +49,29 @@ std::vector<std::string> received_bytes(VirtualRadioProcess& radio) {
 
 bool is_frequency_setting(const std::string& frame) { return frame.rfind("FE FE 94 E0 05 ", 0) == 0; }
 
+bool heard_after(VirtualRadioProcess& radio, std::size_t from, const std::string& frame) {
+    const auto frames = received_bytes(radio);
+    return std::find(frames.begin() + static_cast<std::ptrdiff_t>(std::min(from, frames.size())), frames.end(),
+                     frame) != frames.end();
+}
+
+// The prefix is the one the Wine runner keeps beside the program.
+std::filesystem::path wine_prefix() { return std::filesystem::path(g_program).parent_path() / "wine-prefix"; }
+
+// Clicks the connect button until the radio hears the burst; only a lost click is repeated.
+bool connects(const ProgramWindow& program, VirtualRadioProcess& radio) {
+    return wait_until([&] {
+        program.click(kConnectX, kConnectY);
+        return wait_until([&] { return radio.received_frames().size() >= kBurstLength; }, 3s);
+    }, 30s);
+}
+
 }  // namespace
 
 std::vector<std::string> program_command() { return {g_wine_run, g_program}; }
 
 TEST(ProgramUnderWine, OpensConnectsThroughComTunesAndClosesCleanly) {
-    // The prefix is the one the Wine runner keeps beside the program.
-    const auto prefix = std::filesystem::path(g_program).parent_path() / "wine-prefix";
-    VirtualRadioProcess radio({"--link", (prefix / "dosdevices" / "com31").string()});
+    VirtualRadioProcess radio({"--link", (wine_prefix() / "dosdevices" / "com31").string()});
     ASSERT_TRUE(radio.ok());
     ProgramWindow program(std::nullopt, {{"port_name", kPort}});
     ASSERT_TRUE(program.wait_for_window(60s));
@@ -59,11 +80,7 @@ TEST(ProgramUnderWine, OpensConnectsThroughComTunesAndClosesCleanly) {
     EXPECT_EQ(geometry.width, 1200);
     EXPECT_EQ(geometry.height, 800);
 
-    // A click that connects makes the radio hear the burst at once; only a lost click is repeated.
-    ASSERT_TRUE(wait_until([&] {
-        program.click(kConnectX, kConnectY);
-        return wait_until([&] { return radio.received_frames().size() >= kBurstLength; }, 3s);
-    }, 30s));
+    ASSERT_TRUE(connects(program, radio));
     const std::size_t after_burst = radio.received_frames().size();
 
     program.scroll(kReadoutX, kReadoutY, 1);
@@ -78,6 +95,32 @@ TEST(ProgramUnderWine, OpensConnectsThroughComTunesAndClosesCleanly) {
     const SettingsMap settings = settings_in(program.workdir());
     EXPECT_EQ(settings.size(), 31u);
     EXPECT_EQ(settings.count("port_name") ? settings.at("port_name") : "", kPort);
+}
+
+// Windows logs the operator off (or shuts down) while the radio transmits: the program has no
+// console and no close request comes, only the session's end messages to its window, after which
+// the system ends it. The radio must be back in receive and the settings saved by then.
+TEST(ProgramUnderWine, TheSessionEndingWhileTransmittingPutsTheRadioInReceiveAndSavesTheSettings) {
+    const std::string port = "COM32";
+    VirtualRadioProcess radio({"--link", (wine_prefix() / "dosdevices" / "com32").string()});
+    ASSERT_TRUE(radio.ok());
+    ProgramWindow program(std::nullopt, {{"port_name", port}});
+    ASSERT_TRUE(program.wait_for_window(60s));
+    ASSERT_TRUE(connects(program, radio));
+    ASSERT_TRUE(wait_until([&] {
+        program.click(kPttX, kPttY);
+        return wait_until([&] { return heard_after(radio, kBurstLength, kPttOn); }, 3s);
+    }, 30s)) << "the push-to-talk button did not key the radio";
+    const std::size_t keyed = received_bytes(radio).size();
+
+    const std::string end_session = "WINEPREFIX='" + wine_prefix().string() +
+                                    "' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' wine wineboot --end-session";
+    EXPECT_EQ(std::system(end_session.c_str()), 0);
+    EXPECT_TRUE(wait_until([&] { return heard_after(radio, keyed, kPttOff); }, 10s)) << "the radio was left transmitting";
+    EXPECT_TRUE(program.wait_for_exit(60s).has_value()) << "the program outlived the session";
+    const SettingsMap settings = settings_in(program.workdir());
+    EXPECT_EQ(settings.size(), 31u);
+    EXPECT_EQ(settings.count("port_name") ? settings.at("port_name") : "", port);
 }
 
 int main(int argc, char** argv) {
