@@ -92,9 +92,14 @@ std::optional<ImVec2> UiHarness::locate_id(const std::string& window, unsigned i
     };
     const auto key = std::make_pair(window, id);
     if (auto it = found_.find(key); it != found_.end() && hovers(it->second)) return it->second;
+    if (const auto centre = centre_by_navigation(found, id, extra); centre && hovers(*centre)) {
+        found_[key] = *centre;
+        return centre;
+    }
 
-    // Sweep the window's visible area until the widget reports the hover, then aim at the
-    // middle of the stretch it covers on that row.
+    // A widget the navigation skips, one partly covered, or one that is not there: sweep the
+    // window's visible area until the widget reports the hover, then aim at the middle of the
+    // stretch it covers on that row.
     const ImRect area(found->Pos, found->Pos + found->Size);
     for (float y = area.Min.y + 1.0f; y < area.Max.y; y += kSearchStep) {
         for (float x = area.Min.x + 1.0f; x < area.Max.x; x += kSearchStep) {
@@ -111,6 +116,27 @@ std::optional<ImVec2> UiHarness::locate_id(const std::string& window, unsigned i
         }
     }
     return std::nullopt;
+}
+
+// Every widget Dear ImGui could navigate to records its rectangle when it is the navigation's
+// current item: one frame with the wanted ID made current tells where the widget is.
+std::optional<ImVec2> UiHarness::centre_by_navigation(ImGuiWindow* window, unsigned id,
+                                                      const std::function<void()>& extra) {
+    ImGuiContext& g = *GImGui;
+    ImGuiWindow* const focused = g.NavWindow;
+    const ImGuiID current = g.NavId;
+    const ImGuiNavLayer layer = g.NavLayer;
+    g.NavWindow = window;
+    g.NavId = id;
+    g.NavLayer = ImGuiNavLayer_Main;
+    frame(extra);
+    std::optional<ImVec2> centre;
+    if (g.NavIdIsAlive && g.NavId == id && g.NavWindow)
+        centre = ImGui::WindowRectRelToAbs(g.NavWindow, g.NavWindow->NavRectRel[g.NavLayer]).GetCenter();
+    g.NavWindow = focused;
+    g.NavId = current;
+    g.NavLayer = layer;
+    return centre;
 }
 
 void UiHarness::move_to(ImVec2 position, const std::function<void()>& extra) {

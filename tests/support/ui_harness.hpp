@@ -63,6 +63,8 @@ public:
     ImGuiContext* context() const { return context_; }
 
 private:
+    std::optional<ImVec2> centre_by_navigation(ImGuiWindow* window, unsigned id, const std::function<void()>& extra);
+
     RadioApp& app_;
     ImGuiContext* context_;
     std::map<std::pair<std::string, unsigned>, ImVec2> found_;
