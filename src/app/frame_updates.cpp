@@ -11,7 +11,7 @@ namespace {
 template <typename Event>
 constexpr bool is_guarded() {
     return !std::is_same_v<Event, MeterRead> && !std::is_same_v<Event, TxRead> &&
-           !std::is_same_v<Event, LinkLost>;
+           !std::is_same_v<Event, OtherVfoRefused> && !std::is_same_v<Event, LinkLost>;
 }
 
 void apply_meter(RadioState& s, const MeterRead& reading) {
@@ -44,6 +44,9 @@ bool apply_link_event(RadioApp& app, const LinkEvent& event, Clock::time_point n
                       std::optional<std::string>& link_lost_text) {
     const bool guard_open = now - app.last_local_change >= kEchoGuard;
     RadioState& s = app.state;
+    // Whatever the guard does with its value, a reading of the other VFO says the radio has them.
+    if (std::holds_alternative<OtherFrequencyRead>(event) || std::holds_alternative<OtherModeRead>(event))
+        app.other_vfo_direct = true;
     return std::visit(
         [&](const auto& e) -> bool {
             using Event = std::decay_t<decltype(e)>;
@@ -91,6 +94,15 @@ bool apply_link_event(RadioApp& app, const LinkEvent& event, Clock::time_point n
                 s.usb_rx_level = e.level;
             } else if constexpr (std::is_same_v<Event, UsbTxLevelRead>) {
                 s.usb_tx_level = e.level;
+            } else if constexpr (std::is_same_v<Event, OtherFrequencyRead>) {
+                s.other_vfo().frequency = e.hz;
+            } else if constexpr (std::is_same_v<Event, OtherModeRead>) {
+                const VfoCopy other = s.other_vfo();
+                other.mode = e.mode;
+                other.filter = e.filter;
+                other.is_data_mode = e.data;
+            } else if constexpr (std::is_same_v<Event, OtherVfoRefused>) {
+                app.other_vfo_direct = false;
             } else if constexpr (std::is_same_v<Event, LinkLost>) {
                 link_lost_text = e.text;
             }

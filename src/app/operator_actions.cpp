@@ -150,6 +150,54 @@ void equalize_vfo(RadioApp& app) {
     app.send_if_connected(EqualizeVfo{});
 }
 
+namespace {
+
+// Runs `change` on VFO `vfo_b` as the operator would reach it: at once when it is in use, else
+// selected first and left again afterwards.
+template <typename Change>
+void on_selected_vfo(RadioApp& app, bool vfo_b, Change change) {
+    const bool back_to_b = app.state.vfo_b_active();
+    if (vfo_b == back_to_b) {
+        change();
+        return;
+    }
+    select_vfo(app, vfo_b);
+    change();
+    select_vfo(app, back_to_b);
+    app.refresh_lookups();  // the lists follow the frequency in use again
+}
+
+}  // namespace
+
+void tune_vfo(RadioApp& app, bool vfo_b, std::int64_t hz) {
+    if (vfo_b == app.state.vfo_b_active() || !app.other_vfo_direct) {
+        on_selected_vfo(app, vfo_b, [&] { app.set_frequency(hz); });
+        return;
+    }
+    const std::uint64_t clamped = clamp_to_tunable(hz);
+    app.mark_local_change();
+    app.state.other_vfo().frequency = clamped;
+    app.send_if_connected(SetOtherFrequency{clamped});
+}
+
+void set_vfo_mode(RadioApp& app, bool vfo_b, std::uint8_t mode, std::uint8_t filter, bool data) {
+    if (vfo_b == app.state.vfo_b_active() || !app.other_vfo_direct) {
+        // The buttons the operator would press: the mode, the filter, DATA.
+        on_selected_vfo(app, vfo_b, [&] {
+            select_mode(app, mode);
+            if (filter != app.state.filter) select_filter(app, filter);
+            if (data != app.state.is_data_mode) toggle_data_mode(app);
+        });
+        return;
+    }
+    app.mark_local_change();
+    const VfoCopy other = app.state.other_vfo();
+    other.mode = mode;
+    other.filter = filter;
+    other.is_data_mode = data;
+    app.send_if_connected(SetOtherMode{mode, data, filter});
+}
+
 void toggle_split(RadioApp& app) {
     app.mark_local_change();
     app.state.split_active = !app.state.split_active;

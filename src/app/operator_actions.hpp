@@ -31,6 +31,11 @@ void set_gain_level(RadioApp& app, GainLevel level, std::uint8_t value);
 
 // VFO B when `vfo_b`; the lookups follow the next frequency reading, not this call.
 void select_vfo(RadioApp& app, bool vfo_b);
+// Frequency, or mode with data mode and filter, of either VFO. The one in use changes as its
+// controls change it; the other one without selecting it where the link can, else by selecting
+// it, changing it and selecting back, as the operator would.
+void tune_vfo(RadioApp& app, bool vfo_b, std::int64_t hz);
+void set_vfo_mode(RadioApp& app, bool vfo_b, std::uint8_t mode, std::uint8_t filter, bool data);
 void swap_vfo(RadioApp& app);
 void equalize_vfo(RadioApp& app);
 void toggle_split(RadioApp& app);

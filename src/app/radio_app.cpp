@@ -33,8 +33,7 @@ void RadioApp::describe_ports() {
 }
 
 void RadioApp::set_frequency(std::int64_t hz) {
-    const auto clamped = static_cast<std::uint64_t>(
-        std::clamp<std::int64_t>(hz, kMinFrequency, kMaxFrequency));
+    const std::uint64_t clamped = clamp_to_tunable(hz);
     if (clamped == state.frequency) return;
     state.frequency = clamped;
     state.active_frequency() = clamped;

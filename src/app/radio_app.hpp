@@ -1,6 +1,7 @@
 #pragma once
 // The one application object: everything the user interface knows, and the operations that
 // several panels share.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -19,10 +20,15 @@ using Clock = std::chrono::steady_clock;
 inline constexpr const char* kVersion = "14.51.0";
 inline constexpr std::uint64_t kMinFrequency = 30'000;
 inline constexpr std::uint64_t kMaxFrequency = 74'800'000;
+inline std::uint64_t clamp_to_tunable(std::int64_t hz) {
+    return static_cast<std::uint64_t>(std::clamp<std::int64_t>(hz, kMinFrequency, kMaxFrequency));
+}
 // Readings of a value the operator changed less than this long ago are echoes of the old state.
 inline constexpr auto kEchoGuard = std::chrono::milliseconds(500);
 // Pause between two attempts to reopen a lost link's port.
 inline constexpr auto kReconnectPause = std::chrono::seconds(2);
+// How long a rig-control client's VFO choice waits before the radio's VFO follows it.
+inline constexpr auto kClientVfoDelay = std::chrono::seconds(1);
 
 // What the application needs from the machine, replaceable in tests.
 struct AppServices {
@@ -54,6 +60,9 @@ public:
     std::optional<Receiver<LinkEvent>> event_rx;
     StopFlag stop_flag = std::make_shared<std::atomic<bool>>(false);
     bool connected = false;
+    // The radio has answered a read of the VFO not selected: this link reads and sets that VFO
+    // without selecting it. Until then, and after a refusal, it is reached by selecting it.
+    bool other_vfo_direct = false;
     std::string port_name;
     std::uint32_t baud_rate = 115200;
     std::vector<std::string> available_ports;
@@ -62,6 +71,14 @@ public:
     // ---- Network rig control and reconnection (settings outside the snapshot) ---------------
     RigControlSettings rig_control;
     std::optional<Receiver<RigRequest>> rig_requests;
+    // A client's choice of VFO, not yet made on the radio: clients select a VFO around a read of
+    // it, which the radio need not follow. Made on the radio when it lasts (kClientVfoDelay), or
+    // before the client transmits or changes split.
+    struct ClientVfo {
+        bool vfo_b;
+        Clock::time_point since;
+    };
+    std::optional<ClientVfo> client_vfo;
     bool auto_reconnect = false;
     // While the port of a lost link is being reopened: when the next attempt is due.
     std::optional<Clock::time_point> reconnect_at;

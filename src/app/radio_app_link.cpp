@@ -63,6 +63,7 @@ Status RadioApp::open_link() {
     link_ = std::move(started).value();
     connected = true;
     state.transmitting = false;
+    other_vfo_direct = false;
     // Replaces whatever an earlier connection left, a lost-link reason above all.
     status_text = "Connecté à " + port_name + " @ " + std::to_string(baud_rate) + " bauds";
     for (auto& command : connect_burst(state)) command_tx->send(std::move(command));

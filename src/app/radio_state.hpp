@@ -6,6 +6,14 @@ namespace mode_code {
 inline constexpr std::uint8_t lsb = 0, usb = 1, am = 2, cw = 3, fm = 5;
 }
 
+// The stored values of one VFO, in place.
+struct VfoCopy {
+    std::uint64_t& frequency;
+    std::uint8_t& mode;
+    std::uint8_t& filter;
+    bool& is_data_mode;
+};
+
 struct RadioState {
     std::uint64_t frequency = 14'074'000;
     std::uint8_t mode = mode_code::usb;
@@ -43,6 +51,12 @@ struct RadioState {
 
     bool vfo_b_active() const { return active_vfo != 0; }
     std::uint64_t& active_frequency() { return vfo_b_active() ? frequency_b : frequency_a; }
+
+    VfoCopy vfo_copy(bool vfo_b) {
+        return vfo_b ? VfoCopy{frequency_b, mode_b, filter_b, is_data_mode_b}
+                     : VfoCopy{frequency_a, mode_a, filter_a, is_data_mode_a};
+    }
+    VfoCopy other_vfo() { return vfo_copy(!vfo_b_active()); }
 
     // Copies the active VFO's remembered values into the current ones.
     void load_active_vfo();

@@ -6,6 +6,7 @@
 
 #include "app/operator_actions.hpp"
 #include "app/radio_app.hpp"
+#include "app/s_meter.hpp"
 #include "rigctl/rig_radio.hpp"
 
 namespace {
@@ -13,12 +14,8 @@ namespace {
 using rig::Answer;
 using rig::Status;
 
-// The raw meter scales the meters panel uses: S9 at 120 with 6 dB per S unit below it (S0 is
-// 54 dB under S9) and 2 raw steps per dB above it; SWR 1.0 at 0 and 3.0 at 120; ALC full at 120.
-int strength_db(std::uint8_t raw) {
-    const double db = raw < 120 ? (raw - 120.0) * 54.0 / 120.0 : (raw - 120.0) / 2.0;
-    return static_cast<int>(std::lround(db));
-}
+// The raw meter scales the meters panel uses: the S-meter's (s_meter.hpp); SWR 1.0 at 0 and 3.0
+// at 120; ALC full at 120.
 
 std::string decimal(double value) {
     char text[32];
@@ -42,7 +39,7 @@ std::optional<GainLevel> gain_of(rig::Level level) {
 std::string level_value(RadioState& s, rig::Level level) {
     if (const auto gain = gain_of(level)) return decimal(gain_level(s, *gain) / 255.0);
     switch (level) {
-        case rig::Level::strength: return std::to_string(strength_db(s.s_meter));
+        case rig::Level::strength: return std::to_string(s_meter_db(s.s_meter));
         case rig::Level::swr: return decimal(1.0 + 2.0 * s.swr_meter / 120.0);
         default: return decimal(std::min(s.alc_meter / 120.0, 1.0));
     }
@@ -59,17 +56,19 @@ bool transmit_vfo_is_b(const RadioState& s, rig::Vfo named) {
     return named == rig::Vfo::current ? !s.vfo_b_active() : named == rig::Vfo::b;
 }
 
-// Another VFO's frequency is set the way the operator does it: activate it, tune, come back.
-void tune_vfo(RadioApp& app, bool vfo_b, std::int64_t hz) {
-    const bool back_to_b = app.state.vfo_b_active();
-    if (vfo_b == back_to_b) {
-        app.set_frequency(hz);
-        return;
-    }
-    select_vfo(app, vfo_b);
-    app.set_frequency(hz);
-    select_vfo(app, back_to_b);
-    app.refresh_lookups();  // the lists follow the frequency in use again
+// The mode answer of one VFO: its token and the passband of its filter.
+std::vector<std::string> mode_values(VfoCopy vfo) {
+    return {rig::mode_token(vfo.mode, vfo.is_data_mode), std::to_string(rig::passband_of(vfo.mode, vfo.filter))};
+}
+
+// The filter a client's passband asks for; none (0 or less) keeps the VFO's own.
+std::uint8_t filter_for(VfoCopy vfo, std::uint8_t mode, std::int64_t passband) {
+    return passband > 0 ? rig::filter_for_passband(mode, passband) : vfo.filter;
+}
+
+void make_client_vfo_choice(RadioApp& app) {
+    if (const auto chosen = std::exchange(app.client_vfo, std::nullopt); chosen && chosen->vfo_b != app.state.vfo_b_active())
+        select_vfo(app, chosen->vfo_b);
 }
 
 Answer ok(std::vector<std::string> values = {}) { return Answer{Status::ok, std::move(values)}; }
@@ -78,27 +77,29 @@ struct QueryVisitor {
     RadioApp& app;
     RadioState& s = app.state;
 
-    Answer operator()(const rig::GetFrequency&) { return ok({std::to_string(s.frequency)}); }
+    // The VFO the clients work on: their latest choice, else the one in use.
+    bool client_vfo_b() const { return app.client_vfo ? app.client_vfo->vfo_b : s.vfo_b_active(); }
+
+    Answer operator()(const rig::GetFrequency&) { return ok({std::to_string(s.vfo_copy(client_vfo_b()).frequency)}); }
     Answer operator()(const rig::SetFrequency& q) {
-        app.set_frequency(q.hz);
+        tune_vfo(app, client_vfo_b(), q.hz);
         return ok();
     }
-    Answer operator()(const rig::GetMode&) {
-        return ok({rig::mode_token(s.mode, s.is_data_mode), std::to_string(rig::passband_of(s.mode, s.filter))});
-    }
+    Answer operator()(const rig::GetMode&) { return ok(mode_values(s.vfo_copy(client_vfo_b()))); }
     // The buttons the operator would press: the mode, the filter nearest the passband, DATA.
     Answer operator()(const rig::SetMode& q) {
-        select_mode(app, q.mode);
-        if (q.passband > 0) {
-            const std::uint8_t filter = rig::filter_for_passband(q.mode, q.passband);
-            if (filter != s.filter) select_filter(app, filter);
-        }
-        if (q.data != s.is_data_mode) toggle_data_mode(app);
+        const bool vfo_b = client_vfo_b();
+        set_vfo_mode(app, vfo_b, q.mode, filter_for(s.vfo_copy(vfo_b), q.mode, q.passband), q.data);
         return ok();
     }
-    Answer operator()(const rig::GetVfo&) { return ok({vfo_token(s.vfo_b_active())}); }
+    Answer operator()(const rig::GetVfo&) { return ok({vfo_token(client_vfo_b())}); }
+    // Where the radio reads the other VFO itself, the choice waits: a client selecting a VFO to
+    // read it and selecting back at once leaves the receiver alone.
     Answer operator()(const rig::SetVfo& q) {
-        if (!names_active_vfo(s, q.vfo)) select_vfo(app, q.vfo == rig::Vfo::b);
+        const bool vfo_b = q.vfo == rig::Vfo::current ? client_vfo_b() : q.vfo == rig::Vfo::b;
+        if (vfo_b == s.vfo_b_active()) app.client_vfo.reset();
+        else if (app.other_vfo_direct) app.client_vfo = RadioApp::ClientVfo{vfo_b, Clock::now()};
+        else select_vfo(app, vfo_b);
         return ok();
     }
     Answer operator()(const rig::GetSplit&) {
@@ -107,6 +108,7 @@ struct QueryVisitor {
     }
     // In split this radio transmits on the VFO it does not receive on.
     Answer operator()(const rig::SetSplit& q) {
+        make_client_vfo_choice(app);
         if (q.on && q.tx_vfo != rig::Vfo::current && names_active_vfo(s, q.tx_vfo)) return Answer{Status::invalid, {}};
         if (q.on != s.split_active) toggle_split(app);
         return ok();
@@ -118,10 +120,17 @@ struct QueryVisitor {
         tune_vfo(app, transmit_vfo_is_b(s, q.tx_vfo), q.hz);
         return ok();
     }
+    Answer operator()(const rig::GetSplitMode& q) { return ok(mode_values(s.vfo_copy(transmit_vfo_is_b(s, q.tx_vfo)))); }
+    Answer operator()(const rig::SetSplitMode& q) {
+        const bool vfo_b = transmit_vfo_is_b(s, q.tx_vfo);
+        set_vfo_mode(app, vfo_b, q.mode, filter_for(s.vfo_copy(vfo_b), q.mode, q.passband), q.data);
+        return ok();
+    }
     Answer operator()(const rig::GetPtt&) { return ok({s.transmitting ? "1" : "0"}); }
     // Without a radio there is nothing to key; receive is always accepted.
     Answer operator()(const rig::SetPtt& q) {
         if (q.on && !app.connected) return Answer{Status::rejected, {}};
+        make_client_vfo_choice(app);  // the client transmits on the VFO it chose
         set_transmitting(app, q.on);
         return ok();
     }
@@ -136,9 +145,17 @@ struct QueryVisitor {
 
 }  // namespace
 
+std::optional<Clock::duration> until_client_vfo_choice(const RadioApp& app, Clock::time_point now) {
+    if (!app.client_vfo) return std::nullopt;
+    return std::max(Clock::duration::zero(), app.client_vfo->since + kClientVfoDelay - now);
+}
+
 Answer answer_rig_query(RadioApp& app, const rig::Query& query) { return std::visit(QueryVisitor{app}, query); }
 
 bool serve_rig_requests(RadioApp& app) {
+    // A client's VFO choice that lasted, or one the radio can no longer keep waiting for.
+    if (app.client_vfo && (!app.other_vfo_direct || Clock::now() - app.client_vfo->since >= kClientVfoDelay))
+        make_client_vfo_choice(app);
     if (!app.rig_requests) return false;
     bool served = false;
     while (auto request = app.rig_requests->try_receive()) {

@@ -2,11 +2,19 @@
 // Network clients' requests, carried out on the interface thread exactly as the matching control
 // of the window would: a frequency is tuned like the wheel tunes, a mode picked like its button.
 // Reads answer from what the window shows.
+#include <chrono>
+#include <optional>
+
 #include "rigctl/rig_messages.hpp"
 
 class RadioApp;
 
 rig::Answer answer_rig_query(RadioApp& app, const rig::Query& query);
 
-// Carries out and answers every waiting request; true when there was one.
+// Carries out and answers every waiting request; true when there was one. Also makes on the radio
+// a client's VFO choice that has lasted.
 bool serve_rig_requests(RadioApp& app);
+
+// Time left until a client's VFO choice is made on the radio, if one waits.
+std::optional<std::chrono::steady_clock::duration> until_client_vfo_choice(const RadioApp& app,
+                                                                           std::chrono::steady_clock::time_point now);

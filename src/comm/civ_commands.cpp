@@ -10,7 +10,9 @@ namespace {
 
 // FE FE 94 E0, then the given parts in order, then FD.
 Frame frame(std::initializer_list<std::span<const std::uint8_t>> parts) {
-    Frame bytes{kPreamble, kPreamble, kRadioAddress, kControllerAddress};
+    Frame bytes;
+    bytes.reserve(16);  // the longest frame: one allocation
+    bytes.assign({kPreamble, kPreamble, kRadioAddress, kControllerAddress});
     for (auto part : parts) bytes.insert(bytes.end(), part.begin(), part.end());
     bytes.push_back(kEndOfFrame);
     return bytes;
@@ -64,6 +66,13 @@ struct FrameBuilder {
     std::optional<Frame> operator()(const SetUsbTxLevel& c) const {
         return level_frame({0x1A, 0x05, 0x00, 0x65}, c.level);
     }
+    std::optional<Frame> operator()(const SetOtherFrequency& c) const {
+        const std::uint8_t command[] = {0x25, 0x01};
+        return frame({command, encode_frequency(c.hz)});
+    }
+    std::optional<Frame> operator()(const SetOtherMode& c) const {
+        return frame({0x26, 0x01, c.mode, on_off(c.data), c.filter});
+    }
     std::optional<Frame> operator()(const Disconnect&) const { return std::nullopt; }
 };
 
@@ -77,6 +86,13 @@ void apply_command_to_flags(const LinkCommand& command, LinkFlags& flags) {
     if (const auto* mode = std::get_if<SetMode>(&command)) flags.remembered_filter = mode->filter;
     if (const auto* data = std::get_if<SetDataMode>(&command)) flags.data_mode = data->on;
     if (const auto* ptt = std::get_if<SetPtt>(&command)) flags.transmitting = ptt->on;
+    if (!std::holds_alternative<Disconnect>(command))
+        flags.other_vfo_asked = std::holds_alternative<SetOtherFrequency>(command) ||
+                                std::holds_alternative<SetOtherMode>(command);
+}
+
+bool reaches_other_vfo(std::span<const std::uint8_t> frame) {
+    return frame.size() > 4 && (frame[4] == 0x25 || frame[4] == 0x26);
 }
 
 }  // namespace civ

@@ -23,7 +23,9 @@ using Frame = std::vector<std::uint8_t>;
 // remembers from the last SetMode. Values go out as given, without range checks.
 std::optional<Frame> build_command_frame(const LinkCommand& command, std::uint8_t remembered_filter);
 
-// What executing a command changes in the worker's own flags, whether or not its write succeeded.
+// What executing a command changes in the worker's own flags, whether or not its write succeeded:
+// the remembered filter and data mode, the transmit state, and whether a refusal would be the
+// answer to a frame reaching the other VFO.
 void apply_command_to_flags(const LinkCommand& command, LinkFlags& flags);
 
 using PollFrame = std::span<const std::uint8_t>;
@@ -51,6 +53,8 @@ inline constexpr std::uint8_t po_meter[] = {0xFE, 0xFE, 0x94, 0xE0, 0x15, 0x11, 
 inline constexpr std::uint8_t swr_meter[] = {0xFE, 0xFE, 0x94, 0xE0, 0x15, 0x12, 0xFD};
 inline constexpr std::uint8_t alc_meter[] = {0xFE, 0xFE, 0x94, 0xE0, 0x15, 0x13, 0xFD};
 inline constexpr std::uint8_t comp_meter[] = {0xFE, 0xFE, 0x94, 0xE0, 0x15, 0x14, 0xFD};
+inline constexpr std::uint8_t other_frequency[] = {0xFE, 0xFE, 0x94, 0xE0, 0x25, 0x01, 0xFD};
+inline constexpr std::uint8_t other_mode[] = {0xFE, 0xFE, 0x94, 0xE0, 0x26, 0x01, 0xFD};
 }  // namespace poll_bytes
 
 inline constexpr PollFrame kSMeterPoll{poll_bytes::s_meter};
@@ -58,7 +62,8 @@ inline constexpr PollFrame kTransmitStatePoll{poll_bytes::transmit_state};
 
 // Settings re-read one per slow step while receiving, in this order. The selected VFO is not
 // among them: a bare 07 is no read on an Icom radio but "select VFO mode", which would pull a
-// radio out of memory mode at every cycle (and it only answers FB).
+// radio out of memory mode at every cycle (and it only answers FB). The VFO not selected is read
+// last, without selecting it, unless the radio refused that.
 inline constexpr PollFrame kSlowPollCycle[] = {
     PollFrame{poll_bytes::frequency},     PollFrame{poll_bytes::mode},
     PollFrame{poll_bytes::split},         PollFrame{poll_bytes::af_gain},
@@ -68,7 +73,11 @@ inline constexpr PollFrame kSlowPollCycle[] = {
     PollFrame{poll_bytes::preamp},        PollFrame{poll_bytes::attenuator},
     PollFrame{poll_bytes::agc},           PollFrame{poll_bytes::tuner},
     PollFrame{poll_bytes::usb_rx_level},  PollFrame{poll_bytes::usb_tx_level},
+    PollFrame{poll_bytes::other_frequency}, PollFrame{poll_bytes::other_mode},
 };
+
+// Whether a frame reaches the VFO not selected (25 or 26): a radio may refuse those.
+bool reaches_other_vfo(std::span<const std::uint8_t> frame);
 
 // Meters read one per fast step while transmitting, in this order.
 inline constexpr PollFrame kTransmitMeterCycle[] = {

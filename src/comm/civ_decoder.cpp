@@ -32,6 +32,29 @@ std::optional<LinkEvent> decode_mode_frame(std::span<const std::uint8_t> frame, 
     return ModeRead{frame[kByte6] == 0x01, mode, frame[kByte7]};
 }
 
+// 25 01 and 26 01: the VFO not selected. The answer to the frame that asked, whatever it says.
+std::optional<LinkEvent> decode_other_vfo_frame(std::span<const std::uint8_t> frame, LinkFlags& flags) {
+    flags.other_vfo_asked = false;
+    if (frame[kByte5] != 0x01) return std::nullopt;
+    if (frame[kCommand] == 0x25) {
+        const std::uint64_t hz = decode_frequency(frame.subspan<kByte6, 5>());
+        if (hz < kLowestFrequencyHz || hz > kHighestFrequencyHz) return std::nullopt;
+        return OtherFrequencyRead{hz};
+    }
+    const std::uint8_t mode = frame[kByte6];
+    if (!is_known_mode(mode)) return std::nullopt;
+    return OtherModeRead{frame[kByte7] == 0x01, mode, frame[kByte7 + 1]};
+}
+
+// FB or FA: only a refusal of a frame reaching the other VFO tells anything.
+std::optional<LinkEvent> decode_acknowledgement(std::uint8_t answer, LinkFlags& flags) {
+    const bool refused_other_vfo = answer == 0xFA && flags.other_vfo_asked;
+    flags.other_vfo_asked = false;
+    if (!refused_other_vfo) return std::nullopt;
+    flags.other_vfo_refused = true;
+    return OtherVfoRefused{};
+}
+
 std::optional<LinkEvent> decode_level_frame(std::span<const std::uint8_t> frame) {
     const std::uint8_t level = number_from(frame, kByte6);
     switch (frame[kByte5]) {
@@ -105,6 +128,15 @@ std::optional<LinkEvent> decode_frame(std::span<const std::uint8_t> frame, LinkF
         case 0x1C:
             if (length >= 8) return decode_transmit_frame(frame, flags);
             break;
+        case 0x25:
+            if (length >= 12) return decode_other_vfo_frame(frame, flags);
+            break;
+        case 0x26:
+            if (length >= 10) return decode_other_vfo_frame(frame, flags);
+            break;
+        case 0xFA:
+        case 0xFB:
+            return decode_acknowledgement(frame[kCommand], flags);
     }
     return std::nullopt;
 }

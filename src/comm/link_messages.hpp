@@ -89,6 +89,17 @@ struct SetUsbTxLevel {
     std::uint8_t level;
     bool operator==(const SetUsbTxLevel&) const = default;
 };
+// The VFO that is not selected, set without selecting it (radios whose firmware knows how).
+struct SetOtherFrequency {
+    std::uint64_t hz;
+    bool operator==(const SetOtherFrequency&) const = default;
+};
+struct SetOtherMode {
+    std::uint8_t mode;
+    bool data;
+    std::uint8_t filter;
+    bool operator==(const SetOtherMode&) const = default;
+};
 struct Disconnect {
     bool operator==(const Disconnect&) const = default;
 };
@@ -96,7 +107,8 @@ struct Disconnect {
 using LinkCommand = std::variant<SetFrequency, SetMode, SetDataMode, SetPtt, SelectVfo, SwapVfo,
                                  EqualizeVfo, SetSplit, SetAfGain, SetRfGain, SetSquelch, SetMicGain,
                                  SetRfPower, SetCompLevel, SetMonitorLevel, SetPreamp, SetAttenuator,
-                                 SetAgc, SetTuner, SetUsbRxLevel, SetUsbTxLevel, Disconnect>;
+                                 SetAgc, SetTuner, SetUsbRxLevel, SetUsbTxLevel, SetOtherFrequency,
+                                 SetOtherMode, Disconnect>;
 
 // ---- Events: worker -> user interface ---------------------------------------------------------
 struct FrequencyRead {
@@ -178,6 +190,22 @@ struct UsbTxLevelRead {
     std::uint8_t level;
     bool operator==(const UsbTxLevelRead&) const = default;
 };
+// The VFO that is not selected, as the radio holds it.
+struct OtherFrequencyRead {
+    std::uint64_t hz;
+    bool operator==(const OtherFrequencyRead&) const = default;
+};
+struct OtherModeRead {
+    bool data;
+    std::uint8_t mode;
+    std::uint8_t filter;
+    bool operator==(const OtherModeRead&) const = default;
+};
+// The radio refused to read or set a VFO without selecting it (older firmware): for the rest of
+// this connection the other VFO is reached by selecting it.
+struct OtherVfoRefused {
+    bool operator==(const OtherVfoRefused&) const = default;
+};
 struct LinkLost {
     std::string text;
     bool operator==(const LinkLost&) const = default;
@@ -186,10 +214,11 @@ struct LinkLost {
 using LinkEvent = std::variant<FrequencyRead, ModeRead, VfoRead, SplitRead, MeterRead, TxRead,
                                AfGainRead, RfGainRead, SquelchRead, RfPowerRead, MicGainRead,
                                CompLevelRead, MonitorLevelRead, PreampRead, AttenuatorRead, AgcRead,
-                               TunerRead, UsbRxLevelRead, UsbTxLevelRead, LinkLost>;
+                               TunerRead, UsbRxLevelRead, UsbTxLevelRead, OtherFrequencyRead,
+                               OtherModeRead, OtherVfoRefused, LinkLost>;
 
-static_assert(std::variant_size_v<LinkCommand> == 22);
-static_assert(std::variant_size_v<LinkEvent> == 20);
+static_assert(std::variant_size_v<LinkCommand> == 24);
+static_assert(std::variant_size_v<LinkEvent> == 23);
 
 inline constexpr const char* kCatLostText =
     "Liaison CAT perdue : l'émetteur ne répond plus (hors tension ou câble déconnecté)";

@@ -104,13 +104,25 @@ void LinkWorker::write_due_polls(Clock::time_point now) {
     }
     // Settings are not re-read while transmitting; the cycle resumes where it stopped.
     if (!flags_.transmitting && now - slow_timer_ >= kSlowPeriod) {
-        write_poll(civ::kSlowPollCycle[slow_poll_index_]);
-        slow_poll_index_ = (slow_poll_index_ + 1) % std::size(civ::kSlowPollCycle);
+        write_poll(next_slow_poll());
         slow_timer_ = now;
     }
 }
 
-void LinkWorker::write_poll(std::span<const std::uint8_t> frame) { (void)port_->write_all(frame); }
+// The next setting of the slow cycle; the other VFO's are left out once the radio refused them.
+std::span<const std::uint8_t> LinkWorker::next_slow_poll() {
+    civ::PollFrame poll;
+    do {
+        poll = civ::kSlowPollCycle[slow_poll_index_];
+        slow_poll_index_ = (slow_poll_index_ + 1) % std::size(civ::kSlowPollCycle);
+    } while (flags_.other_vfo_refused && civ::reaches_other_vfo(poll));
+    return poll;
+}
+
+void LinkWorker::write_poll(std::span<const std::uint8_t> frame) {
+    (void)port_->write_all(frame);
+    if (civ::reaches_other_vfo(frame)) flags_.other_vfo_asked = true;
+}
 
 void LinkWorker::decode_pending() {
     assembler_.extract([this](std::span<const std::uint8_t> frame) {

@@ -40,6 +40,7 @@ private:
     void execute(const LinkCommand& command);
     void write_due_polls(Clock::time_point now);
     void write_poll(std::span<const std::uint8_t> frame);
+    std::span<const std::uint8_t> next_slow_poll();
     void decode_pending();
     void deliver(LinkEvent event);
 

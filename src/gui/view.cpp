@@ -6,6 +6,7 @@
 
 #include "app/frame_updates.hpp"
 #include "app/radio_app.hpp"
+#include "app/rig_requests.hpp"
 #include "gui/panels/central_panel.hpp"
 #include "gui/panels/floating_windows.hpp"
 #include "gui/panels/status_bar.hpp"
@@ -28,9 +29,11 @@ FrameRequest draw_updated_frame(RadioApp& app, bool news) {
     handle_operator_keys(app);
 
     // The blinking step digit needs frames while the pointer rests on the VFO card, and a pending
-    // reconnection attempt a frame when it is due.
+    // reconnection attempt or a client's VFO choice a frame when it is due.
     if (app.vfo_hovered) request.repaint_after = std::chrono::milliseconds(150);
-    if (const auto wait = app.until_reconnect(Clock::now())) {
+    const auto now = Clock::now();
+    for (const auto wait : {app.until_reconnect(now), until_client_vfo_choice(app, now)}) {
+        if (!wait) continue;
         const auto due = std::chrono::ceil<std::chrono::milliseconds>(*wait);
         request.repaint_after = request.repaint_after ? std::min(*request.repaint_after, due) : due;
     }

@@ -34,13 +34,16 @@ struct SetSplit { bool on; Vfo tx_vfo; };
 // not): clients select that VFO around these requests, so "the other VFO" would be the wrong one.
 struct GetSplitFrequency { Vfo tx_vfo; };
 struct SetSplitFrequency { std::int64_t hz; Vfo tx_vfo; };
+struct GetSplitMode { Vfo tx_vfo; };
+struct SetSplitMode { std::uint8_t mode; bool data; std::int64_t passband; Vfo tx_vfo; };
 struct GetPtt {};
 struct SetPtt { bool on; };
 struct GetLevel { Level level; };
 struct SetLevel { Level level; double value; };
 
 using Query = std::variant<GetFrequency, SetFrequency, GetMode, SetMode, GetVfo, SetVfo, GetSplit, SetSplit,
-                           GetSplitFrequency, SetSplitFrequency, GetPtt, SetPtt, GetLevel, SetLevel>;
+                           GetSplitFrequency, SetSplitFrequency, GetSplitMode, SetSplitMode, GetPtt, SetPtt,
+                           GetLevel, SetLevel>;
 
 // The values a query read, written as the protocol writes them, or why it failed.
 struct Answer {

@@ -55,6 +55,14 @@ std::optional<Vfo> vfo(std::string_view token) {
     return std::nullopt;
 }
 
+// "USB", "PKTUSB 2400": a mode token, then the passband (none: keep the filter).
+std::optional<SetMode> mode_and_passband(Args a) {
+    const auto mode = mode_from_token(a[0]);
+    const auto passband = a.size() > 1 ? whole_number(a[1]) : std::optional<std::int64_t>(-1);
+    if (!mode || !passband) return std::nullopt;
+    return SetMode{mode->mode, mode->data, *passband};
+}
+
 std::optional<bool> switch_state(std::string_view text, std::int64_t highest) {
     const auto value = whole_number(text);
     if (!value || *value < 0 || *value > highest) return std::nullopt;
@@ -95,10 +103,9 @@ const std::vector<Command>& commands() {
          }},
         {'m', "get_mode", 0, 0, {"Mode", "Passband"}, [](Args) -> std::optional<Action> { return Query{GetMode{}}; }},
         {'M', "set_mode", 1, 2, {}, [](Args a) -> std::optional<Action> {
-             const auto mode = mode_from_token(a[0]);
-             const auto passband = a.size() > 1 ? whole_number(a[1]) : std::optional<std::int64_t>(-1);
-             if (!mode || !passband) return std::nullopt;
-             return Query{SetMode{mode->mode, mode->data, *passband}};
+             const auto mode = mode_and_passband(a);
+             if (!mode) return std::nullopt;
+             return Query{*mode};
          }},
         {'v', "get_vfo", 0, 0, {"VFO"}, [](Args) -> std::optional<Action> { return Query{GetVfo{}}; }},
         {'V', "set_vfo", 1, 1, {}, [](Args a) -> std::optional<Action> {
@@ -118,6 +125,12 @@ const std::vector<Command>& commands() {
              const auto hz = frequency(a[0]);
              if (!hz) return std::nullopt;
              return Query{SetSplitFrequency{*hz, Vfo::current}};
+         }},
+        {'x', "get_split_mode", 0, 0, {"TX Mode", "TX Passband"}, [](Args) -> std::optional<Action> { return Query{GetSplitMode{Vfo::current}}; }},
+        {'X', "set_split_mode", 1, 2, {}, [](Args a) -> std::optional<Action> {
+             const auto mode = mode_and_passband(a);
+             if (!mode) return std::nullopt;
+             return Query{SetSplitMode{mode->mode, mode->data, mode->passband, Vfo::current}};
          }},
         {'t', "get_ptt", 0, 0, {"PTT"}, [](Args) -> std::optional<Action> { return Query{GetPtt{}}; }},
         // 1 transmits, and so do 2 (microphone) and 3 (data): this radio keys one way.

@@ -5,6 +5,8 @@ void RigSession::remember_split(rig::Query& query) {
         split_tx_ = split->tx_vfo;
     if (auto* get = std::get_if<rig::GetSplitFrequency>(&query)) get->tx_vfo = split_tx_;
     if (auto* set = std::get_if<rig::SetSplitFrequency>(&query)) set->tx_vfo = split_tx_;
+    if (auto* get = std::get_if<rig::GetSplitMode>(&query)) get->tx_vfo = split_tx_;
+    if (auto* set = std::get_if<rig::SetSplitMode>(&query)) set->tx_vfo = split_tx_;
 }
 
 bool RigSession::wants_input() const {
@@ -35,8 +37,16 @@ std::optional<rig::Query> RigSession::next_query() {
     return std::nullopt;
 }
 
+// A client that finds split already on takes the transmit VFO it was told as its own.
+void RigSession::learn_split(const rig::Answer& answer) {
+    if (!awaited_ || !std::holds_alternative<rig::GetSplit>(awaited_->query)) return;
+    if (answer.status != rig::Status::ok || answer.values.size() != 2 || answer.values[0] != "1") return;
+    split_tx_ = answer.values[1] == "VFOB" ? rig::Vfo::b : rig::Vfo::a;
+}
+
 void RigSession::answer(const rig::Answer& answer) {
     if (!awaited_) return;
+    learn_split(answer);
     output_ += rig::render(awaited_->form, answer);
     awaited_.reset();
 }

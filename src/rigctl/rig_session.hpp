@@ -44,11 +44,12 @@ public:
 
 private:
     void remember_split(rig::Query& query);
+    void learn_split(const rig::Answer& answer);
 
     std::string input_;
     std::string output_;
     std::optional<rig::Forward> awaited_;
     bool input_ended_ = false;
     bool closing_ = false;
-    rig::Vfo split_tx_ = rig::Vfo::current;  // the transmit VFO this client named for split
+    rig::Vfo split_tx_ = rig::Vfo::current;  // the transmit VFO this client named or was told for split
 };

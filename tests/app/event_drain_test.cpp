@@ -55,6 +55,14 @@ TEST_F(EventDrainTest, EchoGuardHoldsOffSettingReadingsOnly) {
         {"tuner", TunerRead{true}, true, [](const RadioApp& a) { return a.state.tuner; }},
         {"usb rx", UsbRxLevelRead{19}, true, [](const RadioApp& a) { return a.state.usb_rx_level == 19; }},
         {"usb tx", UsbTxLevelRead{20}, true, [](const RadioApp& a) { return a.state.usb_tx_level == 20; }},
+        // VFO A in use: a reading of the other VFO is VFO B's, and never touches A's copy.
+        {"other frequency", OtherFrequencyRead{7'123'000}, true,
+         [](const RadioApp& a) { return a.state.frequency_b == 7'123'000 && a.state.frequency_a == 14'074'000; }},
+        {"other mode", OtherModeRead{true, mode_code::lsb, 3}, true,
+         [](const RadioApp& a) {
+             return a.state.mode_b == mode_code::lsb && a.state.filter_b == 3 && a.state.is_data_mode_b &&
+                    a.state.mode_a == mode_code::usb && a.state.mode == mode_code::usb;
+         }},
         {"s-meter", MeterRead{2, 99}, false, [](const RadioApp& a) { return a.state.s_meter == 99; }},
         {"po", MeterRead{17, 1}, false, [](const RadioApp& a) { return a.state.po_meter == 1; }},
         {"swr", MeterRead{18, 2}, false, [](const RadioApp& a) { return a.state.swr_meter == 2; }},
@@ -74,6 +82,19 @@ TEST_F(EventDrainTest, EchoGuardHoldsOffSettingReadingsOnly) {
             EXPECT_EQ(c.applied(*app), !c.guarded || age >= 500ms);
         }
     }
+}
+
+// Whether the radio reaches the other VFO without selecting it is told by its answers alone, held
+// off or not; a refusal takes it back.
+TEST_F(EventDrainTest, TheRadiosAnswersTellWhetherTheOtherVfoIsReachedDirectly) {
+    local_change_ago(10ms);
+    deliver(OtherFrequencyRead{7'123'000});
+    run_frame_updates(*app);
+    EXPECT_TRUE(app->other_vfo_direct);
+    EXPECT_NE(app->state.frequency_b, 7'123'000u);  // held off all the same
+    deliver(OtherVfoRefused{});
+    run_frame_updates(*app);
+    EXPECT_FALSE(app->other_vfo_direct);
 }
 
 TEST_F(EventDrainTest, UnknownMeterIsIgnored) {

@@ -44,6 +44,9 @@ TEST(CivCommands, EveryCommandHasItsFrame) {
         {SetTuner{false}, "FE FE 94 E0 1C 01 00 FD"},
         {SetUsbRxLevel{101}, "FE FE 94 E0 1A 05 00 60 01 01 FD"},
         {SetUsbTxLevel{77}, "FE FE 94 E0 1A 05 00 65 00 77 FD"},
+        {SetOtherFrequency{14'076'500}, "FE FE 94 E0 25 01 00 65 07 14 00 FD"},
+        {SetOtherMode{1, false, 2}, "FE FE 94 E0 26 01 01 00 02 FD"},
+        {SetOtherMode{0, true, 3}, "FE FE 94 E0 26 01 00 01 03 FD"},
     };
     for (const auto& c : cases) {
         const auto frame = civ::build_command_frame(c.command, remembered_filter);

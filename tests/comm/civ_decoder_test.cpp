@@ -1,6 +1,7 @@
 // What each frame from the transceiver becomes.
 #include <gtest/gtest.h>
 
+#include "comm/civ_commands.hpp"
 #include "comm/civ_decoder.hpp"
 #include "support/event_text.hpp"
 #include "support/hex.hpp"
@@ -131,8 +132,49 @@ TEST(CivDecoder, AnswersAndUnknownCommandsGiveNothing) {
     expect_all({
         {"FE FE E0 94 FB FD", ""},
         {"FE FE E0 94 FA FD", ""},
-        {"FE FE E0 94 25 00 00 40 07 07 00 FD", ""},
+        {"FE FE E0 94 25 00 00 40 07 07 00 FD", ""},  // the selected VFO: read through 03 instead
+        {"FE FE E0 94 26 00 01 00 02 FD", ""},
+        {"FE FE E0 94 27 00 00 FD", ""},
     });
+}
+
+TEST(CivDecoder, TheVfoNotSelected) {
+    expect_all({
+        {"FE FE E0 94 25 01 00 40 07 07 00 FD", "OtherFrequency 7074000"},
+        {"FE FE E0 94 25 01 99 99 02 00 00 FD", ""},  // 29 999 Hz
+        {"FE FE E0 94 25 01 00 40 07 07 FD", ""},     // one byte short
+        {"FE FE E0 94 26 01 03 00 02 FD", "OtherMode 3 filter 2 data off"},
+        {"FE FE E0 94 26 01 01 01 01 FD", "OtherMode 1 filter 1 data on"},
+        {"FE FE E0 94 26 01 04 00 01 FD", ""},  // RTTY: no mode of the program's
+    });
+}
+
+// A refusal answers the frame written last that could get one: only a frame reaching the other
+// VFO makes it a sign of older firmware, and an answer of any kind settles the question.
+TEST(CivDecoder, ARefusalOfAFrameReachingTheOtherVfoMeansTheRadioLacksThem) {
+    const struct {
+        const char* name;
+        std::vector<LinkCommand> written;
+        const char* answer;
+        const char* event;
+    } cases[] = {
+        {"set other frequency refused", {SetOtherFrequency{7'000'000}}, "FE FE E0 94 FA FD", "OtherVfoRefused"},
+        {"set other mode refused", {SetOtherMode{1, false, 2}}, "FE FE E0 94 FA FD", "OtherVfoRefused"},
+        {"a command written since", {SetOtherFrequency{7'000'000}, SetFrequency{7'000'000}}, "FE FE E0 94 FA FD", ""},
+        {"accepted", {SetOtherFrequency{7'000'000}}, "FE FE E0 94 FB FD", ""},
+        {"another command refused", {SetFrequency{7'000'000}}, "FE FE E0 94 FA FD", ""},
+    };
+    for (const auto& c : cases) {
+        LinkFlags flags;
+        for (const LinkCommand& command : c.written) civ::apply_command_to_flags(command, flags);
+        EXPECT_EQ(decoded(c.answer, flags), c.event) << c.name;
+        EXPECT_EQ(flags.other_vfo_refused, std::string(c.event) != "") << c.name;
+        EXPECT_EQ(decoded("FE FE E0 94 FA FD", flags), "") << c.name << ": a second refusal is not its answer";
+    }
+    LinkFlags polled;
+    polled.other_vfo_asked = true;  // a read of the other VFO written
+    EXPECT_EQ(decoded("FE FE E0 94 25 01 00 40 07 07 00 FD", polled), "OtherFrequency 7074000");
+    EXPECT_EQ(decoded("FE FE E0 94 FA FD", polled), "");
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ const std::vector<std::string> kSlowCycle = {
     "FE FE 94 E0 14 02 FD", "FE FE 94 E0 14 03 FD", "FE FE 94 E0 14 0A FD", "FE FE 94 E0 14 0B FD",
     "FE FE 94 E0 14 0E FD", "FE FE 94 E0 14 15 FD", "FE FE 94 E0 16 02 FD", "FE FE 94 E0 11 FD",
     "FE FE 94 E0 16 12 FD", "FE FE 94 E0 1C 01 FD", "FE FE 94 E0 1A 05 00 60 FD", "FE FE 94 E0 1A 05 00 65 FD",
+    "FE FE 94 E0 25 01 FD", "FE FE 94 E0 26 01 FD",
 };
 
 AppServices without_port_enumeration() {
@@ -177,7 +178,7 @@ TEST_F(ConnectionTest, BurstCarriesEachFieldIntoItsOwnCommand) {
     app.on_exit();
 }
 
-TEST_F(ConnectionTest, OnlineTheSlowCycleReadsSixteenSettingsInTurnAndNeverSelectsVfoMode) {
+TEST_F(ConnectionTest, OnlineTheSlowCycleReadsEighteenSettingsInTurnAndNeverSelectsVfoMode) {
     RadioApp app(without_port_enumeration());
     app.port_name = radio.port();
     app.connect();
@@ -198,9 +199,9 @@ TEST_F(ConnectionTest, OnlineTheSlowCycleReadsSixteenSettingsInTurnAndNeverSelec
     ASSERT_GE(slow.size(), 2 * kSlowCycle.size());
     for (std::size_t i = 0; i < slow.size(); ++i)
         EXPECT_EQ(slow[i].bytes, kSlowCycle[i % kSlowCycle.size()]) << "slow poll " << i;
-    // Sixteen steps of at least 150 ms each: each setting comes round about every 2.4 s.
+    // Eighteen steps of at least 150 ms each: each setting comes round about every 2.7 s.
     for (const auto& bytes : kSlowCycle) {
-        EXPECT_GE(mean_period(slow, bytes), 2380ms) << bytes;
+        EXPECT_GE(mean_period(slow, bytes), 2680ms) << bytes;
         EXPECT_LE(mean_period(slow, bytes), 4000ms) << bytes;
     }
 }

@@ -74,6 +74,17 @@ TEST_F(FrontPanelLinkTest, FrequencyChangedOnTheRadioShowsAfterTheGuard) {
     EXPECT_EQ(app->state.frequency_a, 7'100'000u);
 }
 
+// The operator turns the VFO not in use on the radio (a swap, a turn, a swap back): the VFO B box
+// follows at the next read of that VFO, made once per slow cycle, and VFO A's stays as it was.
+TEST_F(FrontPanelLinkTest, TheUnselectedVfoTurnedOnTheRadioShowsInItsBox) {
+    ASSERT_TRUE(wait_until([&] { return radio_received("FE FE 94 E0 1C 00 00 FD"); }, 3s));
+    radio.control("other 7123000");
+    EXPECT_TRUE(frames_until([&] { return app->state.frequency_b == 7'123'000; }, 8s));
+    EXPECT_EQ(app->state.frequency_a, 14'074'000u);
+    EXPECT_EQ(app->state.active_vfo, 0);
+    EXPECT_FALSE(radio_received("FE FE 94 E0 07 01 FD"));
+}
+
 TEST_F(FrontPanelLinkTest, SpaceBarKeysTheRadioAndTheMetersFollowTransmit) {
     ui->move_to(ImVec2(600.0f, 400.0f));
     ui->key_down(ImGuiKey_Space);

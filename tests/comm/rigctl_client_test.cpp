@@ -110,14 +110,46 @@ TEST_F(RigctlClientTest, PushToTalkKeysTheRadioAndTheExitPutsItBackToReceive) {
                             [](const LoggedFrame& f) { return f.bytes == kPttOff; }));
 }
 
-TEST_F(RigctlClientTest, SplitTransmitsOnVfoBAtItsOwnFrequency) {
-    EXPECT_EQ(run_client({"S", "1", "VFOB", "I", "7076000", "s", "i"}), "1\nVFOB\n7076000\n");
-    EXPECT_TRUE(wait_until([&] { return radio_received("FE FE 94 E0 05 00 60 07 07 00 FD"); }, 2s));
+// A digital-mode program's split session: receive stays on VFO A while VFO B's frequency and mode
+// are set and read back (the client itself selects VFO B around its reads). Where the radio reads
+// and sets VFO B without selecting it, the receiver never leaves VFO A; older firmware refuses
+// that, and the program selects VFO B and comes back, with the same answers.
+TEST_F(RigctlClientTest, ASplitSessionSetsVfoBAndOnlyOlderFirmwareHasItsVfoSwitched) {
+    const std::vector<std::string> session = {"S", "1", "VFOB", "I", "14076500", "X", "USB", "2400", "i", "x", "s"};
+    const std::string answers = "14076500\nUSB\n2400\n1\nVFOB\n";
+    const auto vfo_switches = [&](std::size_t from) {
+        const auto frames = radio.received_frames();
+        return std::count_if(frames.begin() + static_cast<std::ptrdiff_t>(from), frames.end(), [](const LoggedFrame& f) {
+            return f.bytes == "FE FE 94 E0 07 00 FD" || f.bytes == "FE FE 94 E0 07 01 FD";
+        });
+    };
+    // The radio has answered a read of VFO B (once per slow cycle).
+    ASSERT_TRUE(wait_until([&] { ui->frame(); return app->other_vfo_direct; }, 8s));
+    std::size_t from = radio.received_frames().size();
+    EXPECT_EQ(run_client(session), answers);
+    EXPECT_TRUE(wait_until([&] { return radio_received("FE FE 94 E0 26 01 01 00 02 FD"); }, 2s));
+    EXPECT_TRUE(radio_received("FE FE 94 E0 25 01 00 65 07 14 00 FD"));
     EXPECT_TRUE(radio_received("FE FE 94 E0 0F 01 FD"));
-    EXPECT_TRUE(app->state.split_active);
-    EXPECT_EQ(app->state.frequency_b, 7'076'000u);
+    EXPECT_EQ(vfo_switches(from), 0);
+    EXPECT_EQ(app->state.frequency_b, 14'076'500u);
     EXPECT_EQ(app->state.active_vfo, 0);
     EXPECT_EQ(app->state.frequency, 14'074'000u);
+
+    // The same session against older firmware, on a fresh connection that learns it.
+    app->disconnect();
+    radio.control("firmware old");
+    app->connect();
+    ASSERT_TRUE(app->connected);
+    ASSERT_TRUE(wait_until([&] { ui->frame(); return radio_received("FE FE 94 E0 25 01 FD"); }, 8s));
+    from = radio.received_frames().size();
+    EXPECT_EQ(run_client({"S", "1", "VFOB", "I", "7076000", "X", "CW", "500", "i", "x"}), "7076000\nCW\n500\n");
+    EXPECT_TRUE(wait_until([&] { return radio_received("FE FE 94 E0 05 00 60 07 07 00 FD"); }, 2s));
+    EXPECT_TRUE(wait_until([&] { return radio_received("FE FE 94 E0 06 03 02 FD"); }, 2s));
+    EXPECT_GE(vfo_switches(from), 2);
+    EXPECT_FALSE(app->other_vfo_direct);
+    EXPECT_EQ(app->state.frequency_b, 7'076'000u);
+    EXPECT_EQ(app->state.mode_b, mode_code::cw);
+    EXPECT_EQ(app->state.active_vfo, 0);
 }
 
 TEST_F(RigctlClientTest, LevelsReadTheMetersAndSetThePower) {

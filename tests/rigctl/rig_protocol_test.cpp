@@ -42,6 +42,10 @@ TEST(RigProtocol, LinesAreAnsweredInThePlainOrTheExtendedForm) {
         {"+F 7074000", done, "?set_freq: 7074000\nRPRT 0\n"},
         {"T 1", refused, "?RPRT -9\n"},
         {"+T 1", refused, "?set_ptt: 1\nRPRT -9\n"},
+        {"x", mode, "?USB\n2400\n"},
+        {"+x", mode, "?get_split_mode:\nTX Mode: USB\nTX Passband: 2400\nRPRT 0\n"},
+        {"X USB 2400", done, "?RPRT 0\n"},
+        {"+X PKTUSB 3000", done, "?set_split_mode: PKTUSB 3000\nRPRT 0\n"},
         {"\\chk_vfo", {}, "0\n"},
         {"\\get_powerstat", {}, "1\n"},
         {"\\get_lock_mode", {}, "0\nRPRT 0\n"},
@@ -55,6 +59,8 @@ TEST(RigProtocol, LinesAreAnsweredInThePlainOrTheExtendedForm) {
         {"F 7074000 7075000", {}, "RPRT -1\n"},
         {"+F", {}, "set_freq:\nRPRT -1\n"},
         {"M RTTY 0", {}, "RPRT -1\n"},
+        {"X", {}, "RPRT -1\n"},
+        {"X RTTY 2400", {}, "RPRT -1\n"},
         {"V VFOC", {}, "RPRT -1\n"},
         {"T 4", {}, "RPRT -1\n"},
         {"l VOXGAIN", {}, "RPRT -1\n"},
@@ -87,6 +93,12 @@ TEST(RigProtocol, ArgumentsBecomeTheProgramsValues) {
     EXPECT_TRUE(data_fm.data);
     EXPECT_EQ(std::get<SetMode>(query_of("M CW")).passband, -1);
 
+    const auto split_mode = std::get<SetSplitMode>(query_of("X PKTUSB 2400"));
+    EXPECT_EQ(split_mode.mode, 1);
+    EXPECT_TRUE(split_mode.data);
+    EXPECT_EQ(split_mode.passband, 2400);
+    EXPECT_EQ(std::get<SetSplitMode>(query_of("X CW")).passband, -1);
+
     const auto split = std::get<SetSplit>(query_of("S 1 VFOB"));
     EXPECT_TRUE(split.on);
     EXPECT_EQ(split.tx_vfo, Vfo::b);
@@ -108,6 +120,33 @@ TEST(RigRadio, PassbandsPickTheNearestOfTheThreeFilters) {
     EXPECT_EQ(passband_of(1, 7), 0);
     EXPECT_EQ(mode_token(1, true), "PKTUSB");
     EXPECT_EQ(mode_token(3, true), "CW");  // CW has no data form of its own
+}
+
+// The description a client reads once and parses by position: ranges, modes, steps, filters,
+// levels. A line out of place, or a mode or level bit changed, misleads every client.
+TEST(RigRadio, TheDescriptionIsTheOneClientsParse) {
+    EXPECT_EQ(radio_description(),
+              "1\n2\n0\n"
+              "30000.000000 74800000.000000 0x1c2f -1 -1 0x3 0x1\n"
+              "0 0 0 0 0 0 0\n"
+              "30000.000000 74800000.000000 0x1c2e 5000 100000 0x3 0x1\n"
+              "30000.000000 74800000.000000 0x1 1000 25000 0x3 0x1\n"
+              "0 0 0 0 0 0 0\n"
+              "0x1c2f 1\n0x1c2f 10\n0x1c2f 100\n0x1c2f 1000\n0x1c2f 10000\n0x1c2f 100000\n0x1c2f 1000000\n"
+              "0 0\n"
+              "0xc 3000\n0xc 2400\n0xc 1800\n"
+              "0x2 1200\n0x2 500\n0x2 250\n"
+              "0x1 9000\n0x1 6000\n0x1 3000\n"
+              "0x20 15000\n0x20 10000\n0x20 7000\n"
+              "0xc00 3000\n0xc00 2400\n0xc00 1800\n"
+              "0x1000 15000\n0x1000 10000\n0x1000 7000\n"
+              "0 0\n"
+              "0\n0\n0\n0\n"
+              "1 2 \n20 \n"
+              "0x0\n0x0\n0x2070013038\n0x2000013038\n0x0\n0x0\n"
+              "vfo_ops=0x0\nptt_type=0x1\ntargetable_vfo=0x0\nhas_set_vfo=1\nhas_get_vfo=1\nhas_set_freq=1\n"
+              "has_get_freq=1\nhas_set_conf=0\nhas_get_conf=0\nhas_power2mW=0\nhas_mW2power=0\ntimeout=0\n"
+              "rigctld_version=Orvane Kestrin\ndone\n");
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 //   --silent     start without answering (as a transceiver that is switched off)
 //   --seed N     seed of the meter noise
 // Operator actions, one per line on standard input (run with </dev/null when none are wanted):
-//   dial HZ | mode CODE FILTER | ptt on|off | silent | talk | hangup | quit
+//   dial HZ | mode CODE FILTER | other HZ (the unselected VFO) | firmware old|new (old refuses 25
+//   and 26) | ptt on|off | silent | talk | hangup | quit
 // Signals: SIGUSR1 = silent, SIGUSR2 = hangup, SIGTERM/SIGINT = quit.
 #include <poll.h>
 #include <signal.h>

@@ -16,6 +16,9 @@ struct VfoSettings {
 struct RadioState {
     std::array<VfoSettings, 2> vfos{{{14'074'000, 0x01, 1, true}, {7'100'000, 0x00, 2, false}}};
     bool on_vfo_b = false;
+    // Firmware older than the commands that read and set either VFO without selecting it (25, 26):
+    // such a radio refuses them.
+    bool old_firmware = false;
     bool split = false;
     bool transmitting = false;
     // Levels of the 14 command, by sub-command: AF, RF gain, squelch, RF power, mic, comp, monitor.
@@ -31,6 +34,8 @@ struct RadioState {
     VfoSettings& active() { return vfos[on_vfo_b ? 1 : 0]; }
     const VfoSettings& active() const { return vfos[on_vfo_b ? 1 : 0]; }
     VfoSettings& other() { return vfos[on_vfo_b ? 0 : 1]; }
+    // 00 the selected VFO, 01 the other one.
+    VfoSettings& vfo(std::uint8_t which) { return which == 0x00 ? active() : other(); }
 };
 
 bool is_valid_mode(std::uint8_t mode);

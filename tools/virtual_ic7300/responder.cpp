@@ -68,6 +68,8 @@ Bytes Responder::answer(const FrameView& request) {
         case 0x16: return answer_front_end(payload);
         case 0x1A: return answer_extended(payload);
         case 0x1C: return answer_transmit(payload);
+        case 0x25: return answer_either_frequency(payload);
+        case 0x26: return answer_either_mode(payload);
     }
     return refused();
 }
@@ -84,6 +86,32 @@ Bytes Responder::answer_vfo(Payload payload) {
         case 0xA0: state_.other() = state_.active(); return ok();
         default: return refused();
     }
+}
+
+// 25 00|01 [frequency]: the selected or the other VFO's frequency, read or set without selecting.
+Bytes Responder::answer_either_frequency(Payload payload) {
+    if (state_.old_firmware || payload.empty() || payload[0] > 0x01) return refused();
+    VfoSettings& vfo = state_.vfo(payload[0]);
+    if (payload.size() == 1) return reply({Part{0x25, payload[0]}, civ::encode_frequency(vfo.hz)});
+    if (payload.size() != 6) return refused();
+    const auto hz = civ::decode_frequency(payload.subspan<1, 5>());
+    if (!is_tunable(hz)) return refused();
+    vfo.hz = hz;
+    return ok();
+}
+
+// 26 00|01 [mode [data [filter]]]: the same for mode, data mode and filter.
+Bytes Responder::answer_either_mode(Payload payload) {
+    if (state_.old_firmware || payload.empty() || payload[0] > 0x01) return refused();
+    VfoSettings& vfo = state_.vfo(payload[0]);
+    if (payload.size() == 1) return reply({Part{0x26, payload[0], vfo.mode, on_off(vfo.data), vfo.filter}});
+    if (payload.size() > 4 || !is_valid_mode(payload[1])) return refused();
+    if (payload.size() >= 3 && payload[2] > 0x01) return refused();
+    if (payload.size() == 4 && (payload[3] < 1 || payload[3] > 3)) return refused();
+    vfo.mode = payload[1];
+    if (payload.size() >= 3) vfo.data = payload[2] == 0x01;
+    if (payload.size() == 4) vfo.filter = payload[3];
+    return ok();
 }
 
 Bytes Responder::answer_level(Payload payload) {

@@ -37,6 +37,20 @@ VirtualRadio::After VirtualRadio::control(const std::string& line) {
             send(mode_broadcast(state_));
             return After::keep_running;
         }
+    } else if (action == "other") {
+        // The operator turns the VFO that is not selected (a swap, a turn, a swap back).
+        std::uint64_t hz = 0;
+        if (words >> hz && is_tunable(hz)) {
+            state_.other().hz = hz;
+            return After::keep_running;
+        }
+    } else if (action == "firmware") {
+        std::string which;
+        words >> which;
+        if (which == "old" || which == "new") {
+            state_.old_firmware = which == "old";
+            return After::keep_running;
+        }
     } else if (action == "ptt") {
         std::string value;
         words >> value;

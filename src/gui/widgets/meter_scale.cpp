@@ -1,12 +1,13 @@
 #include "gui/widgets/meter_scale.hpp"
 
+#include "app/s_meter.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 namespace {
 
-constexpr float kS9 = 120.0f;
 constexpr float kSUnit = 13.0f;
 
 // Rounds halves away from zero, as std::round does.
@@ -35,8 +36,8 @@ Rgb segment_colour(int index, bool lit) {
 std::string s_meter_text(std::uint8_t raw) {
     const float r = raw;
     if (r < kSUnit) return "S0";
-    if (r < kS9) return std::string("S").append(whole(r / kSUnit));
-    return std::string("S9 +").append(whole((r - kS9) / 2.0f)).append("dB");
+    if (raw < kS9Raw) return std::string("S").append(whole(r / kSUnit));
+    return std::string("S9 +").append(std::to_string(s_meter_db(raw))).append("dB");
 }
 
 std::string power_text(std::uint8_t raw) {

@@ -32,6 +32,11 @@ inline std::string event_text(const LinkEvent& event) {
         std::string operator()(const TunerRead& e) const { return "Tuner " + onoff(e.on); }
         std::string operator()(const UsbRxLevelRead& e) const { return "UsbRxLevel " + num(e.level); }
         std::string operator()(const UsbTxLevelRead& e) const { return "UsbTxLevel " + num(e.level); }
+        std::string operator()(const OtherFrequencyRead& e) const { return "OtherFrequency " + num(e.hz); }
+        std::string operator()(const OtherModeRead& e) const {
+            return "OtherMode " + num(e.mode) + " filter " + num(e.filter) + " data " + onoff(e.data);
+        }
+        std::string operator()(const OtherVfoRefused&) const { return "OtherVfoRefused"; }
         std::string operator()(const LinkLost& e) const { return "LinkLost " + e.text; }
     };
     return std::visit(Describe{n, flag}, event);
