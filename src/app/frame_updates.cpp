@@ -11,7 +11,8 @@ namespace {
 template <typename Event>
 constexpr bool is_guarded() {
     return !std::is_same_v<Event, MeterRead> && !std::is_same_v<Event, TxRead> &&
-           !std::is_same_v<Event, OtherVfoRefused> && !std::is_same_v<Event, LinkLost>;
+           !std::is_same_v<Event, OtherVfoRefused> && !std::is_same_v<Event, ScopeSweep> &&
+           !std::is_same_v<Event, LinkLost>;
 }
 
 void apply_meter(RadioState& s, const MeterRead& reading) {
@@ -101,6 +102,8 @@ bool apply_link_event(RadioApp& app, const LinkEvent& event, Clock::time_point n
                 other.mode = e.mode;
                 other.filter = e.filter;
                 other.is_data_mode = e.data;
+            } else if constexpr (std::is_same_v<Event, ScopeSweep>) {
+                app.scope.take(e);
             } else if constexpr (std::is_same_v<Event, OtherVfoRefused>) {
                 app.other_vfo_direct = false;
             } else if constexpr (std::is_same_v<Event, LinkLost>) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/radio_state.hpp"
+#include "app/scope_state.hpp"
 #include "common/url_opener.hpp"
 #include "comm/link_connection.hpp"
 #include "database/station_db.hpp"
@@ -54,6 +55,7 @@ public:
 
     // ---- Radio mirror -----------------------------------------------------------------------
     RadioState state;
+    ScopeState scope;
 
     // ---- Link and serial settings ---------------------------------------------------------
     std::optional<Sender<LinkCommand>> command_tx;

@@ -67,6 +67,7 @@ Status RadioApp::open_link() {
     // Replaces whatever an earlier connection left, a lost-link reason above all.
     status_text = "Connecté à " + port_name + " @ " + std::to_string(baud_rate) + " bauds";
     for (auto& command : connect_burst(state)) command_tx->send(std::move(command));
+    if (scope.open) command_tx->send(SetScopeOutput{true});
     return {};
 }
 
@@ -102,6 +103,8 @@ void RadioApp::disconnect() {
     if (state.transmitting && command_tx) command_tx->send(SetPtt{false});
     state.transmitting = false;
     space_bar_held = false;
+    // The radio keeps its scope, but stops sending us its sweeps.
+    if (scope.open && command_tx) command_tx->send(SetScopeOutput{false});
     if (command_tx) command_tx->send(Disconnect{});
     stop_flag->store(true);
     connected = false;

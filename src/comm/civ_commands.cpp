@@ -73,6 +73,13 @@ struct FrameBuilder {
     std::optional<Frame> operator()(const SetOtherMode& c) const {
         return frame({0x26, 0x01, c.mode, on_off(c.data), c.filter});
     }
+    std::optional<Frame> operator()(const SetScopeOutput& c) const { return frame({0x27, 0x11, on_off(c.on)}); }
+    std::optional<Frame> operator()(const SetScopeFixed& c) const { return frame({0x27, 0x14, 0x00, on_off(c.fixed)}); }
+    std::optional<Frame> operator()(const SetScopeSpan& c) const {
+        const std::uint8_t command[] = {0x27, 0x15, 0x00};
+        return frame({command, encode_frequency(c.half_span_hz)});
+    }
+    std::optional<Frame> operator()(const SetScopeSpeed& c) const { return frame({0x27, 0x1A, 0x00, c.speed}); }
     std::optional<Frame> operator()(const Disconnect&) const { return std::nullopt; }
 };
 

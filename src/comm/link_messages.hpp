@@ -5,6 +5,8 @@
 #include <string>
 #include <variant>
 
+#include "comm/scope_sweep.hpp"
+
 // ---- Commands: user interface -> worker -------------------------------------------------------
 struct SetFrequency {
     std::uint64_t hz;
@@ -100,6 +102,24 @@ struct SetOtherMode {
     std::uint8_t filter;
     bool operator==(const SetOtherMode&) const = default;
 };
+// The spectrum scope: its sweeps sent to us or not (27 11), centre or fixed mode (27 14), the half
+// span in centre mode (27 15), the sweep speed (27 1A: 0 fast, 1 mid, 2 slow).
+struct SetScopeOutput {
+    bool on;
+    bool operator==(const SetScopeOutput&) const = default;
+};
+struct SetScopeFixed {
+    bool fixed;
+    bool operator==(const SetScopeFixed&) const = default;
+};
+struct SetScopeSpan {
+    std::uint32_t half_span_hz;
+    bool operator==(const SetScopeSpan&) const = default;
+};
+struct SetScopeSpeed {
+    std::uint8_t speed;
+    bool operator==(const SetScopeSpeed&) const = default;
+};
 struct Disconnect {
     bool operator==(const Disconnect&) const = default;
 };
@@ -108,7 +128,8 @@ using LinkCommand = std::variant<SetFrequency, SetMode, SetDataMode, SetPtt, Sel
                                  EqualizeVfo, SetSplit, SetAfGain, SetRfGain, SetSquelch, SetMicGain,
                                  SetRfPower, SetCompLevel, SetMonitorLevel, SetPreamp, SetAttenuator,
                                  SetAgc, SetTuner, SetUsbRxLevel, SetUsbTxLevel, SetOtherFrequency,
-                                 SetOtherMode, Disconnect>;
+                                 SetOtherMode, SetScopeOutput, SetScopeFixed, SetScopeSpan, SetScopeSpeed,
+                                 Disconnect>;
 
 // ---- Events: worker -> user interface ---------------------------------------------------------
 struct FrequencyRead {
@@ -215,10 +236,10 @@ using LinkEvent = std::variant<FrequencyRead, ModeRead, VfoRead, SplitRead, Mete
                                AfGainRead, RfGainRead, SquelchRead, RfPowerRead, MicGainRead,
                                CompLevelRead, MonitorLevelRead, PreampRead, AttenuatorRead, AgcRead,
                                TunerRead, UsbRxLevelRead, UsbTxLevelRead, OtherFrequencyRead,
-                               OtherModeRead, OtherVfoRefused, LinkLost>;
+                               OtherModeRead, OtherVfoRefused, ScopeSweep, LinkLost>;
 
-static_assert(std::variant_size_v<LinkCommand> == 24);
-static_assert(std::variant_size_v<LinkEvent> == 23);
+static_assert(std::variant_size_v<LinkCommand> == 28);
+static_assert(std::variant_size_v<LinkEvent> == 24);
 
 inline constexpr const char* kCatLostText =
     "Liaison CAT perdue : l'émetteur ne répond plus (hors tension ou câble déconnecté)";

@@ -127,7 +127,11 @@ void LinkWorker::write_poll(std::span<const std::uint8_t> frame) {
 void LinkWorker::decode_pending() {
     assembler_.extract([this](std::span<const std::uint8_t> frame) {
         last_frame_ = Clock::now();
-        if (auto event = civ::decode_frame(frame, flags_)) deliver(std::move(*event));
+        if (civ::is_scope_frame(frame)) {
+            if (auto sweep = scope_.add(frame)) deliver(std::move(*sweep));
+        } else if (auto event = civ::decode_frame(frame, flags_)) {
+            deliver(std::move(*event));
+        }
     });
 }
 

@@ -13,6 +13,7 @@
 #include "comm/frame_assembler.hpp"
 #include "comm/link_connection.hpp"
 #include "comm/link_flags.hpp"
+#include "comm/scope_assembler.hpp"
 #include "comm/serial_port.hpp"
 
 class LinkWorker {
@@ -54,6 +55,7 @@ private:
     std::vector<LinkCommand> pending_;
     std::array<std::uint8_t, 1024> read_buffer_{};
     civ::FrameAssembler assembler_;
+    civ::ScopeAssembler scope_;
     LinkFlags flags_;
     std::size_t transmit_meter_index_ = 0;
     std::size_t slow_poll_index_ = 0;

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cfloat>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <future>
@@ -20,7 +21,9 @@
 #include "gui/fonts/font_set.hpp"
 #include "gui/frame_pacer.hpp"
 #include "gui/input_queue.hpp"
+#include "gui/render/gl_waterfall_texture.hpp"
 #include "gui/render/retained_renderer.hpp"
+#include "gui/widgets/waterfall_texture.hpp"
 #include "gui/session_end.hpp"
 #include "gui/stop_request.hpp"
 #include "gui/view.hpp"
@@ -147,6 +150,14 @@ FrameRequest render(GLFWwindow* window, RetainedRenderer& renderer, RadioApp& ap
     const FrameRequest request = draw_updated_frame(app, news);
     ImGui::Render();
     if (std::exchange(g_exposed, false)) renderer.window_exposed();
+    const ImDrawData& frame = *ImGui::GetDrawData();
+    for (const RepaintArea& area : take_repaint_areas()) {
+        const ImVec2 scale = frame.FramebufferScale, origin = frame.DisplayPos;
+        renderer.repaint(PixelRect{static_cast<int>(std::floor((area.min.x - origin.x) * scale.x)),
+                                   static_cast<int>(std::floor((area.min.y - origin.y) * scale.y)),
+                                   static_cast<int>(std::ceil((area.max.x - origin.x) * scale.x)),
+                                   static_cast<int>(std::ceil((area.max.y - origin.y) * scale.y))});
+    }
     renderer.draw(*ImGui::GetDrawData());
     return request;
 }
@@ -229,6 +240,7 @@ int run_main_window() {
     // Once the atlas is in the texture, the font files and the program's own copy of the pixels
     // are only weight.
     ImGui_ImplOpenGL3_CreateDeviceObjects();
+    set_waterfall_texture_maker(make_gl_waterfall_texture);
     io.Fonts->ClearTexData();
     io.Fonts->ClearInputData();
     io.GetClipboardTextFn = get_clipboard;
@@ -253,6 +265,7 @@ int run_main_window() {
         run_exit();
     }
 
+    set_waterfall_texture_maker(nullptr);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplGlfw_Shutdown();
     ImGui::DestroyContext();

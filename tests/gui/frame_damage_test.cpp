@@ -1,5 +1,6 @@
 // A frame is redrawn only where it can differ from the last one: the damage found covers every
 // shape that changed, appeared or went, and spares what stayed as it was.
+#include <algorithm>
 #include "gui/render/frame_damage.hpp"
 
 #include <optional>
@@ -127,6 +128,28 @@ TEST_F(GuiTest, AResizedFrameIsNewAllOver) {
     const DrawnFrame small({shapes(kRed)}, ImVec2(1000, 700)), large({shapes(kRed)});
     damage.next(small.data());
     EXPECT_EQ(damage.next(large.data()), (std::vector<PixelRect>{{0, 0, 1200, 800}}));
+}
+
+// A texture written in place leaves the draw data as it was: the pixels it covers are redrawn
+// because the drawing code says so, once, and clipped to the frame.
+TEST_F(GuiTest, PixelsRepaintedWithoutNewDrawDataAreRedrawnOnce) {
+    FrameDamage damage;
+    const DrawnFrame frame({textured_left(reinterpret_cast<ImTextureID>(2))});
+    damage.next(frame.data());
+    damage.repaint(PixelRect{100, 100, 300, 200});
+    damage.repaint(PixelRect{1100, 700, 1400, 900});
+    const std::vector<PixelRect> rects = damage.next(frame.data());
+    ASSERT_FALSE(rects.empty());
+    for (const PixelRect& rect : rects) {
+        EXPECT_LE(rect.x1, 1200);
+        EXPECT_LE(rect.y1, 800);
+    }
+    const auto covers = [&](int x, int y) {
+        return std::any_of(rects.begin(), rects.end(), [&](const PixelRect& r) { return x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1; });
+    };
+    EXPECT_TRUE(covers(100, 100) && covers(299, 199) && covers(1199, 799));
+    EXPECT_FALSE(covers(600, 400));
+    EXPECT_TRUE(damage.next(frame.data()).empty()) << "only once";
 }
 
 TEST_F(GuiTest, AFrameThatDrawsByItselfIsNewAllOver) {

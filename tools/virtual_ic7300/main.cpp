@@ -8,7 +8,7 @@
 //   --silent     start without answering (as a transceiver that is switched off)
 //   --seed N     seed of the meter noise
 // Operator actions, one per line on standard input (run with </dev/null when none are wanted):
-//   dial HZ | mode CODE FILTER | other HZ (the unselected VFO) | firmware old|new (old refuses 25
+//   dial HZ | mode CODE FILTER | signal HZ DB (a carrier on the scope) | other HZ (the unselected VFO) | firmware old|new (old refuses 25
 //   and 26) | ptt on|off | silent | talk | hangup | quit
 // Signals: SIGUSR1 = silent, SIGUSR2 = hangup, SIGTERM/SIGINT = quit.
 #include <poll.h>
@@ -16,7 +16,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -130,7 +132,16 @@ int main(int argc, char** argv) {
     bool stop = false;
     while (!stop) {
         pollfd fds[2] = {{radio.line_fd(), POLLIN, 0}, {control_open ? STDIN_FILENO : -1, POLLIN, 0}};
-        const int ready = ppoll(fds, 2, nullptr, &wait_mask);
+        // Streaming sweeps wake the loop on time; otherwise it sleeps until something arrives.
+        timespec until_sweep{};
+        const auto sweep = radio.next_sweep_at();
+        if (sweep) {
+            const auto wait = std::max(*sweep - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration::zero());
+            until_sweep.tv_sec = static_cast<time_t>(std::chrono::duration_cast<std::chrono::seconds>(wait).count());
+            until_sweep.tv_nsec = static_cast<long>((wait % std::chrono::seconds(1)) / std::chrono::nanoseconds(1));
+        }
+        const int ready = ppoll(fds, 2, sweep ? &until_sweep : nullptr, &wait_mask);
+        radio.send_due_sweep(std::chrono::steady_clock::now());
         if (g_silence_requested) radio.go_silent();
         if (g_hang_up_requested) radio.hang_up();
         if (g_hang_up_requested || g_quit_requested) break;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <vector>
 
 namespace vradio {
 
@@ -11,6 +12,25 @@ struct VfoSettings {
     std::uint8_t mode;    // 00 LSB, 01 USB, 02 AM, 03 CW, 04 RTTY, 05 FM, 07 CW-R, 08 RTTY-R
     std::uint8_t filter;  // 1..3
     bool data;
+};
+
+// A carrier the scope shows: its frequency and how far it stands above the noise, in dB.
+struct Carrier {
+    std::uint64_t hz;
+    int db;
+};
+
+// The spectrum scope's settings as the front panel leaves them: on, centre mode, ±25 kHz, fast.
+struct ScopeSettings {
+    bool on = true;          // 27 10: the radio's own scope
+    bool output = false;     // 27 11: sweeps sent to the controller
+    bool fixed = false;      // 27 14: fixed edges instead of centred on the dial
+    std::uint32_t half_span_hz = 25'000;  // 27 15, centre mode
+    std::uint8_t speed = 0;  // 27 1A: 0 fast, 1 mid, 2 slow
+    std::uint64_t fixed_low_hz = 14'000'000, fixed_high_hz = 14'350'000;
+    // A few stations on the air in the bands the defaults show, and any the operator adds.
+    std::vector<Carrier> carriers{{14'074'000, 45}, {14'080'000, 30}, {14'100'000, 55}, {14'230'000, 40},
+                                  {7'074'000, 50}, {7'100'000, 35}};
 };
 
 struct RadioState {
@@ -30,6 +50,7 @@ struct RadioState {
     bool tuner = false;
     std::uint8_t usb_rx_level = 128;
     std::uint8_t usb_tx_level = 128;
+    ScopeSettings scope;
 
     VfoSettings& active() { return vfos[on_vfo_b ? 1 : 0]; }
     const VfoSettings& active() const { return vfos[on_vfo_b ? 1 : 0]; }

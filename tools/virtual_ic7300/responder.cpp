@@ -1,5 +1,8 @@
 #include "responder.hpp"
 
+#include <algorithm>
+#include <iterator>
+
 #include "comm/civ_values.hpp"
 
 namespace vradio {
@@ -70,6 +73,7 @@ Bytes Responder::answer(const FrameView& request) {
         case 0x1C: return answer_transmit(payload);
         case 0x25: return answer_either_frequency(payload);
         case 0x26: return answer_either_mode(payload);
+        case 0x27: return answer_scope(payload);
     }
     return refused();
 }
@@ -112,6 +116,49 @@ Bytes Responder::answer_either_mode(Payload payload) {
     if (payload.size() >= 3) vfo.data = payload[2] == 0x01;
     if (payload.size() == 4) vfo.filter = payload[3];
     return ok();
+}
+
+// 27 10 scope on, 27 11 sweeps to the controller, 27 14 00 fixed mode, 27 15 00 half span,
+// 27 1A 00 sweep speed: each read without its value, set with it.
+Bytes Responder::answer_scope(Payload payload) {
+    ScopeSettings& scope = state_.scope;
+    if (payload.empty()) return refused();
+    const std::uint8_t item = payload[0];
+    if (item == 0x10 || item == 0x11) {
+        bool& setting = item == 0x10 ? scope.on : scope.output;
+        if (payload.size() == 1) return reply({Part{0x27, item, on_off(setting)}});
+        if (payload.size() != 2 || payload[1] > 0x01) return refused();
+        setting = payload[1] == 0x01;
+        return ok();
+    }
+    if (payload.size() < 2 || payload[1] != 0x00) return refused();
+    if (item == 0x14) {
+        if (payload.size() == 2) return reply({Part{0x27, 0x14, 0x00, on_off(scope.fixed)}});
+        if (payload.size() != 3 || payload[2] > 0x01) return refused();
+        if (payload[2] == 0x01 && !scope.fixed) {
+            // Fixed edges are where the centred sweep was.
+            scope.fixed_low_hz = state_.active().hz - scope.half_span_hz;
+            scope.fixed_high_hz = state_.active().hz + scope.half_span_hz;
+        }
+        scope.fixed = payload[2] == 0x01;
+        return ok();
+    }
+    if (item == 0x15) {
+        if (payload.size() == 2) return reply({Part{0x27, 0x15, 0x00}, civ::encode_frequency(scope.half_span_hz)});
+        if (payload.size() != 7) return refused();
+        const auto hz = civ::decode_frequency(payload.subspan<2, 5>());
+        constexpr std::uint64_t kSpans[] = {2'500, 5'000, 10'000, 25'000, 50'000, 100'000, 250'000, 500'000};
+        if (std::find(std::begin(kSpans), std::end(kSpans), hz) == std::end(kSpans)) return refused();
+        scope.half_span_hz = static_cast<std::uint32_t>(hz);
+        return ok();
+    }
+    if (item == 0x1A) {
+        if (payload.size() == 2) return reply({Part{0x27, 0x1A, 0x00, scope.speed}});
+        if (payload.size() != 3 || payload[2] > 0x02) return refused();
+        scope.speed = payload[2];
+        return ok();
+    }
+    return refused();
 }
 
 Bytes Responder::answer_level(Payload payload) {

@@ -18,6 +18,7 @@ private:
     Bytes answer_vfo(std::span<const std::uint8_t> payload);
     Bytes answer_either_frequency(std::span<const std::uint8_t> payload);
     Bytes answer_either_mode(std::span<const std::uint8_t> payload);
+    Bytes answer_scope(std::span<const std::uint8_t> payload);
     Bytes answer_level(std::span<const std::uint8_t> payload);
     Bytes answer_meter(std::span<const std::uint8_t> payload);
     Bytes answer_front_end(std::span<const std::uint8_t> payload);

@@ -6,7 +6,20 @@
 namespace vradio {
 
 VirtualRadio::VirtualRadio(PtyLine line, FrameLog& log, std::uint32_t seed, bool silent)
-    : line_(std::move(line)), log_(log), meters_(seed), responder_(state_, meters_), silent_(silent) {}
+    : line_(std::move(line)), log_(log), meters_(seed), responder_(state_, meters_), scope_(seed), silent_(silent) {}
+
+std::optional<std::chrono::steady_clock::time_point> VirtualRadio::next_sweep_at() const {
+    if (!state_.scope.on || !state_.scope.output) return std::nullopt;
+    return next_sweep_;
+}
+
+void VirtualRadio::send_due_sweep(std::chrono::steady_clock::time_point now) {
+    const auto due = next_sweep_at();
+    if (!due || now < *due) return;
+    for (const Bytes& frame : scope_.sweep(state_)) send(frame);
+    // A sweep late by more than a period is not made up for.
+    next_sweep_ = std::max(*due + Scope::period(state_.scope.speed), now);
+}
 
 void VirtualRadio::serve_line() {
     splitter_.append(line_.read_available());
@@ -35,6 +48,14 @@ VirtualRadio::After VirtualRadio::control(const std::string& line) {
             state_.active().mode = static_cast<std::uint8_t>(mode);
             state_.active().filter = static_cast<std::uint8_t>(filter);
             send(mode_broadcast(state_));
+            return After::keep_running;
+        }
+    } else if (action == "signal") {
+        // A station comes on the air: its frequency and its strength above the noise.
+        std::uint64_t hz = 0;
+        int db = 0;
+        if (words >> hz >> db && is_tunable(hz) && db >= 0 && db <= 100) {
+            state_.scope.carriers.push_back({hz, db});
             return After::keep_running;
         }
     } else if (action == "other") {

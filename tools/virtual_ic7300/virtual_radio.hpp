@@ -1,7 +1,9 @@
 #pragma once
 // One simulated IC-7300 on its line: answers what the controller sends, and takes operator
 // actions from a control channel (turning the dial, keying up, going silent, pulling the cable).
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "frame_log.hpp"
@@ -9,6 +11,7 @@
 #include "pty_line.hpp"
 #include "radio_state.hpp"
 #include "responder.hpp"
+#include "scope.hpp"
 
 namespace vradio {
 
@@ -26,6 +29,11 @@ public:
     // "hangup", "quit".
     After control(const std::string& line);
 
+    // While the scope streams: when the next sweep is due.
+    std::optional<std::chrono::steady_clock::time_point> next_sweep_at() const;
+    // Sends the sweep that is due at `now`, if one is.
+    void send_due_sweep(std::chrono::steady_clock::time_point now);
+
     void go_silent() { silent_ = true; }
     void hang_up() { line_.hang_up(); }
 
@@ -38,6 +46,8 @@ private:
     Meters meters_;
     Responder responder_;
     FrameSplitter splitter_;
+    Scope scope_;
+    std::chrono::steady_clock::time_point next_sweep_{};
     bool silent_;
 };
 

@@ -10,6 +10,8 @@
 #include "gui/windows/csv_window.hpp"
 #include "gui/windows/gains_window.hpp"
 #include "gui/windows/memory_window.hpp"
+#include "gui/windows/scope_window.hpp"
+#include "app/scope_actions.hpp"
 #include "gui/windows/wiki_window.hpp"
 
 namespace {
@@ -60,6 +62,17 @@ void gains_window(RadioApp& app) {
     if (close_requested) app.show_gains_window = false;
 }
 
+// Resizable, beside the front panel at its first size; the wheel over it tunes instead of scrolling.
+void scope_window(RadioApp& app) {
+    bool open = true;
+    ImGui::SetNextWindowSizeConstraints(ImVec2(560, 300), ImVec2(FLT_MAX, FLT_MAX));
+    if (begin_window(kScopeWindowTitle, open, ImVec2(400, 420), ImVec2(780, 360),
+                     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoScrollbar))
+        draw_scope_content(app);
+    ImGui::End();
+    if (!open) show_scope(app, false);
+}
+
 }  // namespace
 
 std::string wiki_window_title() { return std::string("Mini-Wiki - Guide d'Utilisation v") + kVersion; }
@@ -70,4 +83,5 @@ void draw_floating_windows(RadioApp& app) {
     if (app.show_memory_window) memory_window(app);
     if (app.show_csv_window) csv_window(app);
     if (app.show_gains_window) gains_window(app);
+    if (app.scope.open) scope_window(app);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/radio_app.hpp"
+#include "app/scope_actions.hpp"
 #include "gui/fonts/display_text.hpp"
 #include "gui/layout_metrics.hpp"
 #include "gui/panels/fixed_panel.hpp"
@@ -98,6 +99,9 @@ float draw_top_bar(RadioApp& app) {
     toggle_button("Réglages Gains", app.show_gains_window);
     toggle_button("Import/Export CSV", app.show_csv_window);
     toggle_button("Mini-Wiki / Info", app.show_wiki_window);
+    bool scope_open = app.scope.open;
+    toggle_button("Spectre", scope_open);
+    if (scope_open != app.scope.open) show_scope(app, scope_open);
 
     ImGui::AlignTextToFramePadding();
     coloured_text(std::string("v") + kVersion, IM_COL32(96, 96, 96, 255));

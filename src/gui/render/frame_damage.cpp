@@ -97,6 +97,13 @@ std::vector<PixelRect> FrameDamage::next(const ImDrawData& frame) {
     }
     const DrawListCopy none;
     for (std::size_t i = count; i < lists_.size(); ++i) mark_between(lists_[i], none);
+    for (const PixelRect& rect : repaints_) {
+        const PixelRect inside = intersection(rect, all);
+        if (inside.empty()) continue;
+        mask.mark(inside);
+        changed = true;
+    }
+    repaints_.clear();
     lists_.resize(count);
     canvas_ = canvas;
     known_ = true;

@@ -27,6 +27,9 @@ public:
 
     // The next frame counts as entirely new.
     void forget() { known_ = false; }
+    // Pixels whose look changes although the draw data does not (a texture written in place):
+    // the next frame counts them as changed.
+    void repaint(const PixelRect& rect) { repaints_.push_back(rect); }
 
 private:
     // Where the frame is drawn: a frame on another canvas is new all over.
@@ -39,4 +42,5 @@ private:
     DrawListCopy spare_;               // room for the next changed list
     Canvas canvas_{};
     bool known_ = false;
+    std::vector<PixelRect> repaints_;
 };

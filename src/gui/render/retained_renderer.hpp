@@ -23,6 +23,9 @@ public:
 
     // The window lost what it showed (uncovered, say): the next draw presents all of it again.
     void window_exposed() { exposed_ = true; }
+    // Pixels of the framebuffer whose look changed without their draw data (a texture written in
+    // place): the next draw redraws them.
+    void repaint(const PixelRect& rect) { damage_.repaint(rect); }
 
 private:
     std::unique_ptr<Presenter> presenter_;

@@ -6,6 +6,7 @@
 
 #include "comm/civ_decoder.hpp"
 #include "comm/frame_assembler.hpp"
+#include "comm/scope_assembler.hpp"
 
 namespace {
 
@@ -28,6 +29,13 @@ void check_event(const LinkEvent& event) {
     check(!std::holds_alternative<LinkLost>(event));
 }
 
+// A sweep is whole: every point within the scope's height, an out-of-range one without points.
+void check_sweep(const ScopeSweep& sweep) {
+    for (std::uint8_t point : sweep.points) check(point <= kScopeTop);
+    if (sweep.out_of_range)
+        for (std::uint8_t point : sweep.points) check(point == 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -41,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> input(data + 2, size - 2);
 
     civ::FrameAssembler assembler;
+    civ::ScopeAssembler scope;
     for (int pass = 0; pass < repeats; ++pass) {
         for (auto stream = input; !stream.empty();) {
             const auto read = stream.first(std::min(read_size, stream.size()));
@@ -48,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             assembler.append(read);
             assembler.extract([&](std::span<const std::uint8_t> frame) {
                 check_frame(frame);
-                if (const auto event = civ::decode_frame(frame, flags)) check_event(*event);
+                if (const auto sweep = scope.add(frame)) check_sweep(*sweep);
+                else if (const auto event = civ::decode_frame(frame, flags)) check_event(*event);
             });
             check(assembler.pending().size() <= civ::kMaxPendingBytes);
         }

@@ -37,6 +37,9 @@ inline std::string event_text(const LinkEvent& event) {
             return "OtherMode " + num(e.mode) + " filter " + num(e.filter) + " data " + onoff(e.data);
         }
         std::string operator()(const OtherVfoRefused&) const { return "OtherVfoRefused"; }
+        std::string operator()(const ScopeSweep& e) const {
+            return "Scope " + num(e.low_hz) + "-" + num(e.high_hz) + (e.out_of_range ? " out of range" : "");
+        }
         std::string operator()(const LinkLost& e) const { return "LinkLost " + e.text; }
     };
     return std::visit(Describe{n, flag}, event);

@@ -1,0 +1,40 @@
+#pragma once
+// What the window knows of the radio's spectrum scope: whether it is shown, the latest sweep, and
+// the waterfall of the sweeps before it, newest first.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "comm/scope_sweep.hpp"
+
+// The half spans the radio offers in centre mode, narrowest first.
+inline constexpr std::array<std::uint32_t, 8> kScopeHalfSpans = {2'500,  5'000,   10'000,  25'000,
+                                                                 50'000, 100'000, 250'000, 500'000};
+
+class ScopeState {
+public:
+    static constexpr std::size_t kWaterfallRows = 256;
+
+    ScopeState() : rows_(kWaterfallRows * kScopePoints, 0) {}
+
+    bool open = false;  // the window is shown, and the radio sends its sweeps
+
+    // A sweep from the radio: the latest, and the waterfall's newest row unless it was out of range.
+    void take(const ScopeSweep& sweep);
+    const std::optional<ScopeSweep>& latest() const { return latest_; }
+
+    // The waterfall is a ring of rows: `row(0)` is the newest sweep's points, `row(1)` the one
+    // before; rows never filled are zeros. `sweeps()` counts the rows ever written.
+    std::span<const std::uint8_t> row(std::size_t age) const;
+    std::size_t newest_row() const { return newest_; }
+    std::span<const std::uint8_t> ring_row(std::size_t index) const;
+    std::uint64_t sweeps() const { return sweeps_; }
+
+private:
+    std::optional<ScopeSweep> latest_;
+    std::vector<std::uint8_t> rows_;
+    std::size_t newest_ = 0;
+    std::uint64_t sweeps_ = 0;
+};

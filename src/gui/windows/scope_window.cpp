@@ -1,0 +1,194 @@
+#include "gui/windows/scope_window.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/radio_app.hpp"
+#include "app/scope_actions.hpp"
+#include "gui/fonts/display_text.hpp"
+#include "gui/widgets/console_button.hpp"
+#include "gui/widgets/text.hpp"
+#include "gui/widgets/waterfall_texture.hpp"
+#include "rigctl/rig_radio.hpp"
+
+namespace {
+
+constexpr float kSpectrumHeight = 150.0f;
+constexpr float kAxisHeight = 16.0f;
+constexpr float kWaterfallMinHeight = 120.0f;
+const ImU32 kBackground = IM_COL32(10, 12, 18, 255);
+const ImU32 kTrace = IM_COL32(120, 220, 255, 255);
+const ImU32 kTraceFill = IM_COL32(40, 110, 170, 150);
+const ImU32 kDial = IM_COL32(255, 80, 80, 255);
+const ImU32 kPassband = IM_COL32(255, 255, 255, 40);
+const ImU32 kGrid = IM_COL32(60, 60, 70, 255);
+const ImU32 kLit = IM_COL32(33, 150, 243, 255);
+
+// Dark blue through cyan, yellow and red, for points 0 to 160; packed as the texture's RGBA.
+std::uint32_t waterfall_colour(std::uint8_t point) {
+    struct Stop {
+        float at, r, g, b;
+    };
+    static constexpr Stop kStops[] = {{0.0f, 0, 0, 30},     {0.25f, 0, 40, 140},  {0.45f, 0, 160, 200},
+                                      {0.65f, 240, 230, 40}, {0.85f, 250, 120, 0}, {1.0f, 255, 20, 20}};
+    const float t = std::clamp(static_cast<float>(point) / kScopeTop, 0.0f, 1.0f);
+    std::size_t i = 1;
+    while (i + 1 < std::size(kStops) && kStops[i].at < t) ++i;
+    const Stop& a = kStops[i - 1];
+    const Stop& b = kStops[i];
+    const float f = (t - a.at) / (b.at - a.at);
+    const auto mix = [f](float x, float y) { return static_cast<std::uint32_t>(std::lround(x + (y - x) * f)); };
+    return mix(a.r, b.r) | (mix(a.g, b.g) << 8) | (mix(a.b, b.b) << 16) | 0xFF000000u;
+}
+
+// Writes into `texture` the rows of the sweeps taken since it was last written; true when any was.
+bool update_waterfall(const ScopeState& scope, WaterfallTexture& texture) {
+    // Sweeps already in the texture; a new texture has none.
+    static const WaterfallTexture* filled = nullptr;
+    static std::uint64_t written = 0;
+    if (filled != &texture) filled = &texture, written = 0;
+    if (written == scope.sweeps()) return false;
+    const std::uint64_t missing = std::min<std::uint64_t>(scope.sweeps() - written, ScopeState::kWaterfallRows);
+    std::vector<std::uint32_t> rgba(kScopePoints);
+    for (std::uint64_t age = missing; age-- > 0;) {
+        const std::size_t index = (scope.newest_row() + age) % ScopeState::kWaterfallRows;
+        const auto points = scope.ring_row(index);
+        std::transform(points.begin(), points.end(), rgba.begin(), waterfall_colour);
+        texture.write_row(static_cast<int>(index), rgba);
+    }
+    written = scope.sweeps();
+    return true;
+}
+
+std::string span_label(std::uint32_t half_span_hz) {
+    char text[16];
+    if (half_span_hz % 1000 == 0) std::snprintf(text, sizeof text, "±%u k", half_span_hz / 1000);
+    else std::snprintf(text, sizeof text, "±%.1f k", half_span_hz / 1000.0);
+    return text;
+}
+
+// "14.074" (MHz with kHz) for the axis; a finer "14.0745" on narrow spans.
+std::string axis_label(std::int64_t hz, std::int64_t span) {
+    char text[24];
+    if (span <= 20'000) std::snprintf(text, sizeof text, "%.4f", static_cast<double>(hz) / 1e6);
+    else std::snprintf(text, sizeof text, "%.3f", static_cast<double>(hz) / 1e6);
+    return text;
+}
+
+void draw_controls(RadioApp& app, const std::optional<ScopeSweep>& sweep) {
+    const bool centred = !sweep || sweep->mode == scope_mode::center || sweep->mode == scope_mode::scroll_center;
+    const std::int64_t half = sweep ? (sweep->high_hz - sweep->low_hz) / 2 : 0;
+    for (std::uint32_t span : kScopeHalfSpans) {
+        const std::string label = span_label(span) + "##span" + std::to_string(span);
+        if (console_button(to_display(label).c_str(), centred && half == span, kLit, 58.0f, 22.0f))
+            select_scope_span(app, span);
+        ImGui::SameLine(0.0f, 4.0f);
+    }
+    ImGui::SameLine(0.0f, 10.0f);
+    if (console_button("CENTRE", centred, kLit, 64.0f, 22.0f)) set_scope_fixed(app, false);
+    ImGui::SameLine(0.0f, 4.0f);
+    if (console_button("FIXE", !centred, kLit, 64.0f, 22.0f)) set_scope_fixed(app, true);
+}
+
+// The trace as a filled area under a line, points 0-160 scaled to the height.
+void draw_trace(ImDrawList* draw, ImVec2 min, ImVec2 max, const ScopeSweep& sweep) {
+    const float width = max.x - min.x, height = max.y - min.y;
+    std::vector<ImVec2> line(kScopePoints);
+    for (std::size_t i = 0; i < kScopePoints; ++i)
+        line[i] = ImVec2(min.x + width * static_cast<float>(i) / (kScopePoints - 1),
+                         max.y - height * static_cast<float>(sweep.points[i]) / kScopeTop);
+    for (std::size_t i = 0; i + 1 < kScopePoints; ++i)
+        draw->AddQuadFilled(line[i], line[i + 1], ImVec2(line[i + 1].x, max.y), ImVec2(line[i].x, max.y), kTraceFill);
+    draw->AddPolyline(line.data(), static_cast<int>(line.size()), kTrace, 0, 1.2f);
+}
+
+// The operating frequency as a line, its passband as a light band.
+void draw_dial(ImDrawList* draw, ImVec2 min, ImVec2 max, const ScopeSweep& sweep, const RadioState& s) {
+    const double span = static_cast<double>(sweep.high_hz - sweep.low_hz);
+    const auto x_of = [&](double hz) {
+        return min.x + static_cast<float>((hz - static_cast<double>(sweep.low_hz)) / span) * (max.x - min.x);
+    };
+    const double dial = static_cast<double>(s.frequency);
+    const double width = static_cast<double>(rig::passband_of(s.mode, s.filter));
+    double from = dial - width / 2.0, to = dial + width / 2.0;
+    if (s.mode == mode_code::usb) from = dial, to = dial + width;
+    if (s.mode == mode_code::lsb) from = dial - width, to = dial;
+    const float x0 = std::clamp(x_of(from), min.x, max.x), x1 = std::clamp(x_of(to), min.x, max.x);
+    if (x1 > x0) draw->AddRectFilled(ImVec2(x0, min.y), ImVec2(x1, max.y), kPassband);
+    const float x = x_of(dial);
+    if (x >= min.x && x <= max.x) draw->AddLine(ImVec2(x, min.y), ImVec2(x, max.y), kDial, 1.5f);
+}
+
+void draw_axis(ImDrawList* draw, ImVec2 min, ImVec2 max, const ScopeSweep& sweep) {
+    const std::int64_t span = sweep.high_hz - sweep.low_hz;
+    constexpr int kTicks = 4;
+    for (int t = 0; t <= kTicks; ++t) {
+        const float x = min.x + (max.x - min.x) * static_cast<float>(t) / kTicks;
+        draw->AddLine(ImVec2(x, min.y), ImVec2(x, min.y + 4.0f), kGrid);
+        const std::string label = axis_label(sweep.low_hz + span * t / kTicks, span);
+        const float w = ImGui::CalcTextSize(label.c_str()).x;
+        const float at = std::clamp(x - w / 2.0f, min.x, max.x - w);
+        draw->AddText(ImVec2(at, min.y + 3.0f), IM_COL32(170, 170, 170, 255), label.c_str());
+    }
+}
+
+}  // namespace
+
+void draw_scope_content(RadioApp& app) {
+    const ScopeState& scope = app.scope;
+    const std::optional<ScopeSweep>& sweep = scope.latest();
+    draw_controls(app, sweep);
+    if (!sweep) {
+        coloured_text(app.connected ? "En attente du spectre…" : "Transceiver non connecté", IM_COL32(160, 160, 160, 255));
+        return;
+    }
+    if (sweep->out_of_range) {
+        coloured_text("Hors plage", IM_COL32(255, 145, 0, 255));
+        return;
+    }
+
+    const ImVec2 size = ImGui::GetContentRegionAvail();
+    const float waterfall_height = std::max(kWaterfallMinHeight, size.y - kSpectrumHeight - kAxisHeight);
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    const float width = std::max(size.x, 100.0f);
+    // One surface for the clicks and the wheel over the trace and the waterfall.
+    ImGui::InvisibleButton("##scope_surface", ImVec2(width, kSpectrumHeight + kAxisHeight + waterfall_height));
+    const bool clicked = ImGui::IsItemClicked(ImGuiMouseButton_Left);
+    const bool hovered = ImGui::IsItemHovered();
+
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    const ImVec2 trace_min = origin, trace_max(origin.x + width, origin.y + kSpectrumHeight);
+    draw->AddRectFilled(trace_min, trace_max, kBackground);
+    draw_dial(draw, trace_min, trace_max, *sweep, app.state);
+    draw_trace(draw, trace_min, trace_max, *sweep);
+    draw_axis(draw, ImVec2(origin.x, trace_max.y), ImVec2(origin.x + width, trace_max.y + kAxisHeight), *sweep);
+
+    const ImVec2 fall_min(origin.x, trace_max.y + kAxisHeight), fall_max(origin.x + width, fall_min.y + waterfall_height);
+    if (WaterfallTexture* texture = waterfall_texture(static_cast<int>(kScopePoints),
+                                                      static_cast<int>(ScopeState::kWaterfallRows))) {
+        const bool written = update_waterfall(scope, *texture);
+        // The newest row at the top: the texture repeats downwards from it.
+        const float rows = static_cast<float>(ScopeState::kWaterfallRows);
+        const float top = static_cast<float>(scope.newest_row()) / rows;
+        const float shown = std::min(waterfall_height, rows) / rows;
+        draw->AddImage(texture->id(), fall_min, fall_max, ImVec2(0.0f, top), ImVec2(1.0f, top + shown));
+        if (written) repaint_area(fall_min, fall_max);
+    } else {
+        draw->AddRectFilled(fall_min, fall_max, kBackground);
+    }
+
+    if (clicked || (hovered && ImGui::GetIO().MouseWheel != 0.0f)) {
+        const float share = std::clamp((ImGui::GetIO().MousePos.x - origin.x) / width, 0.0f, 1.0f);
+        if (clicked)
+            tune_from_scope(app, sweep->low_hz + std::llround(share * static_cast<double>(sweep->high_hz - sweep->low_hz)));
+        else
+            app.set_frequency(static_cast<std::int64_t>(app.state.frequency) +
+                              static_cast<std::int64_t>(ImGui::GetIO().MouseWheel) * static_cast<std::int64_t>(app.vfo_step));
+    }
+}
