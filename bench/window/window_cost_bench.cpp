@@ -33,7 +33,8 @@ constexpr int kStartRuns = 5;
 // Points of the 1200 x 800 window: the top bar's window buttons, its link button, and a place
 // outside the window for the pointer to rest.
 constexpr int kBarY = 18;
-constexpr int kWindowButtonsX[] = {72, 211, 339, 463, 585};
+constexpr int kWindowButtonsX[] = {72, 211, 339, 463, 585, 672};
+constexpr int kScopeButtonX = 672;
 constexpr int kLinkButtonX = 1140;
 constexpr int kAwayX = 1250, kAwayY = 880;
 
@@ -116,7 +117,8 @@ bool wait_for_file(const std::filesystem::path& path) {
 
 std::string g_program = KESTRIN_PROGRAM;
 
-std::optional<Cost> connected_cost(XFrameWatch& watch, std::chrono::seconds length) {
+// Connected, every window opened once; with `scope`, the scope left open, its sweeps streaming.
+std::optional<Cost> connected_cost(XFrameWatch& watch, std::chrono::seconds length, bool scope) {
     TempDirectory directory;
     const std::filesystem::path port = directory.path() / "ic7300";
     ChildProcess radio({VIRTUAL_IC7300, "--link", port.string()}, directory.path());
@@ -132,6 +134,7 @@ std::optional<Cost> connected_cost(XFrameWatch& watch, std::chrono::seconds leng
         click(watch, x, kBarY);
         watch.watch_until(Clock::now() + 300ms);
     }
+    if (scope) click(watch, kScopeButtonX, kBarY);
     move_pointer_away();
     watch.watch_until(Clock::now() + 3s);
     const Cost cost = measure(watch, program.pid(), length);
@@ -153,12 +156,14 @@ int main(int argc, char** argv) {
     move_pointer_away();
 
     std::printf("%-40s %6s %9s %12s %9s %9s\n", "", "CPU %", "frames/s", "pixels/frame", "anon MB", "RSS MB");
-    const std::optional<Cost> connected = connected_cost(watch, length);
-    if (!connected) {
-        std::fprintf(stderr, "the connected run did not start\n");
-        return 1;
+    for (const bool scope : {false, true}) {
+        const std::optional<Cost> connected = connected_cost(watch, length, scope);
+        if (!connected) {
+            std::fprintf(stderr, "the connected run did not start\n");
+            return 1;
+        }
+        print(scope ? "scope open, 15 sweeps/s" : "connected, S-meter moving, windows seen", *connected);
     }
-    print("connected, S-meter moving, windows seen", *connected);
 
     std::vector<double> starts;
     for (int run = 0; run < kStartRuns; ++run) {

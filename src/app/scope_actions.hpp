@@ -10,5 +10,6 @@ class RadioApp;
 void show_scope(RadioApp& app, bool open);
 void select_scope_span(RadioApp& app, std::uint32_t half_span_hz);
 void set_scope_fixed(RadioApp& app, bool fixed);
+void select_scope_speed(RadioApp& app, std::uint8_t speed);
 // A click on the scope at `hz`: the radio tuned there, to the nearest multiple of the step.
 void tune_from_scope(RadioApp& app, std::int64_t hz);

@@ -20,6 +20,8 @@ public:
     ScopeState() : rows_(kWaterfallRows * kScopePoints, 0) {}
 
     bool open = false;  // the window is shown, and the radio sends its sweeps
+    // The sweep speed the operator last chose here (0 fast, 1 mid, 2 slow); the sweeps do not say.
+    std::optional<std::uint8_t> speed;
 
     // A sweep from the radio: the latest, and the waterfall's newest row unless it was out of range.
     void take(const ScopeSweep& sweep);

@@ -1,6 +1,7 @@
 #include "comm/scope_assembler.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "comm/civ_values.hpp"
 
@@ -64,6 +65,7 @@ std::optional<ScopeSweep> ScopeAssembler::add(std::span<const std::uint8_t> fram
         sweep_.high_hz = centred ? first + second : second;
         sweep_.out_of_range = data[kHeaderBytes - 1] == 0x01;
         if (sweep_.out_of_range) return sweep_;
+        sweep_.points.assign(kScopePoints, 0);
         next_ = 2;
         filled_ = 0;
         return std::nullopt;

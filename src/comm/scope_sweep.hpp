@@ -1,7 +1,7 @@
 #pragma once
 // One sweep of the transceiver's spectrum scope, as its eleven frames carry it.
-#include <array>
 #include <cstdint>
+#include <vector>
 
 inline constexpr std::size_t kScopePoints = 475;
 // Points are 0 (the floor) to 160 (the top of the scope).
@@ -18,7 +18,9 @@ struct ScopeSweep {
     std::int64_t low_hz = 0;
     std::int64_t high_hz = 0;
     bool out_of_range = false;  // the radio draws nothing: no points follow
-    std::array<std::uint8_t, kScopePoints> points{};
+    // kScopePoints of them, none out of range. Held apart from the event itself, so that the
+    // link's other events stay small.
+    std::vector<std::uint8_t> points;
 
     bool operator==(const ScopeSweep&) const = default;
 };

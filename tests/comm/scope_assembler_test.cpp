@@ -114,6 +114,7 @@ TEST(ScopeAssembler, WholeSweepsComeOutAndBrokenOnesNever) {
         EXPECT_EQ(sweeps.back().low_hz, c.low);
         EXPECT_EQ(sweeps.back().high_hz, c.high);
         EXPECT_FALSE(sweeps.back().out_of_range);
+        ASSERT_EQ(sweeps.back().points.size(), kScopePoints);
         for (std::size_t i = 0; i < kScopePoints; ++i) ASSERT_EQ(sweeps.back().points[i], i % 161) << i;
     }
 }
@@ -124,7 +125,7 @@ TEST(ScopeAssembler, OutOfRangeComesAloneWithNoPoints) {
     const auto sweeps = assemble({scope_frame(1, header)});
     ASSERT_EQ(sweeps.size(), 1u);
     EXPECT_TRUE(sweeps[0].out_of_range);
-    EXPECT_EQ(sweeps[0].points, (std::array<std::uint8_t, kScopePoints>{}));
+    EXPECT_TRUE(sweeps[0].points.empty());
 }
 
 TEST(ScopeAssembler, TheScopeCommands) {

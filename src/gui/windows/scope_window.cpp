@@ -86,14 +86,19 @@ void draw_controls(RadioApp& app, const std::optional<ScopeSweep>& sweep) {
     const std::int64_t half = sweep ? (sweep->high_hz - sweep->low_hz) / 2 : 0;
     for (std::uint32_t span : kScopeHalfSpans) {
         const std::string label = span_label(span) + "##span" + std::to_string(span);
-        if (console_button(to_display(label).c_str(), centred && half == span, kLit, 58.0f, 22.0f))
+        if (console_button(to_display(label).c_str(), centred && half == span, kLit, 54.0f, 22.0f))
             select_scope_span(app, span);
         ImGui::SameLine(0.0f, 4.0f);
     }
-    ImGui::SameLine(0.0f, 10.0f);
-    if (console_button("CENTRE", centred, kLit, 64.0f, 22.0f)) set_scope_fixed(app, false);
+    ImGui::SameLine(0.0f, 8.0f);
+    if (console_button("CENTRE", centred, kLit, 56.0f, 22.0f)) set_scope_fixed(app, false);
     ImGui::SameLine(0.0f, 4.0f);
-    if (console_button("FIXE", !centred, kLit, 64.0f, 22.0f)) set_scope_fixed(app, true);
+    if (console_button("FIXE", !centred, kLit, 56.0f, 22.0f)) set_scope_fixed(app, true);
+    static constexpr const char* kSpeeds[] = {"RAP", "MOY", "LENT"};
+    for (std::uint8_t speed = 0; speed < 3; ++speed) {
+        ImGui::SameLine(0.0f, speed == 0 ? 8.0f : 4.0f);
+        if (console_button(kSpeeds[speed], app.scope.speed == speed, kLit, 40.0f, 22.0f)) select_scope_speed(app, speed);
+    }
 }
 
 // The trace as a filled area under a line, points 0-160 scaled to the height.
@@ -148,7 +153,7 @@ void draw_scope_content(RadioApp& app) {
         coloured_text(app.connected ? "En attente du spectre…" : "Transceiver non connecté", IM_COL32(160, 160, 160, 255));
         return;
     }
-    if (sweep->out_of_range) {
+    if (sweep->out_of_range || sweep->points.size() != kScopePoints) {
         coloured_text("Hors plage", IM_COL32(255, 145, 0, 255));
         return;
     }

@@ -31,9 +31,8 @@ void check_event(const LinkEvent& event) {
 
 // A sweep is whole: every point within the scope's height, an out-of-range one without points.
 void check_sweep(const ScopeSweep& sweep) {
+    check(sweep.points.size() == (sweep.out_of_range ? 0 : kScopePoints));
     for (std::uint8_t point : sweep.points) check(point <= kScopeTop);
-    if (sweep.out_of_range)
-        for (std::uint8_t point : sweep.points) check(point == 0);
 }
 
 }  // namespace
