@@ -14,9 +14,6 @@ namespace {
 using rig::Answer;
 using rig::Status;
 
-// The raw meter scales the meters panel uses: the S-meter's (s_meter.hpp); SWR 1.0 at 0 and 3.0
-// at 120; ALC full at 120.
-
 std::string decimal(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%f", value);
@@ -36,6 +33,8 @@ std::optional<GainLevel> gain_of(rig::Level level) {
     }
 }
 
+// Levels as the meters panel scales them: the S-meter's own scale (s_meter.hpp), SWR 1.0 at 0 and
+// 3.0 at 120, ALC full at 120.
 std::string level_value(RadioState& s, rig::Level level) {
     if (const auto gain = gain_of(level)) return decimal(gain_level(s, *gain) / 255.0);
     switch (level) {
