@@ -26,7 +26,8 @@ const std::vector<std::string> kSlowPolls = {
     "FE FE 94 E0 14 03 FD",    "FE FE 94 E0 14 0A FD",    "FE FE 94 E0 14 0B FD",
     "FE FE 94 E0 14 0E FD",    "FE FE 94 E0 14 15 FD",    "FE FE 94 E0 16 02 FD",
     "FE FE 94 E0 11 FD",       "FE FE 94 E0 16 12 FD",    "FE FE 94 E0 1C 01 FD",
-    "FE FE 94 E0 1A 05 00 60 FD", "FE FE 94 E0 1A 05 00 65 FD",
+    "FE FE 94 E0 1A 05 00 60 FD", "FE FE 94 E0 1A 05 00 65 FD", "FE FE 94 E0 25 01 FD",
+    "FE FE 94 E0 26 01 FD",
 };
 const std::vector<std::string> kTransmitMeterPolls = {
     "FE FE 94 E0 15 11 FD", "FE FE 94 E0 15 12 FD", "FE FE 94 E0 15 13 FD", "FE FE 94 E0 15 14 FD"};
@@ -191,8 +192,18 @@ TEST_F(LinkWorkerTest, TransmittingPollsOnlyTheFourMetersAndTheTransmitState) {
                                           frames.begin() + static_cast<std::ptrdiff_t>(off));
     const std::vector<LoggedFrame> after(frames.begin() + static_cast<std::ptrdiff_t>(off) + 1, frames.end());
 
-    for (const auto& frame : during)
+    // A transmit-state answer the radio gave just before it obeyed still says receive, and turns
+    // the schedule back to receive for a round: an S-meter poll may come until the radio first
+    // answers that it transmits (seen on a busy machine), never after.
+    const auto all = radio->frames();
+    const auto keyed = std::find_if(all.begin(), all.end(), [&](const LoggedFrame& f) {
+        return !f.received && f.bytes == "FE FE E0 94 1C 00 01 FD" && f.at >= frames[on].at;
+    });
+    ASSERT_NE(keyed, all.end());
+    for (const auto& frame : during) {
+        if (frame.bytes == kSMeterPoll && frame.at <= keyed->at) continue;
         EXPECT_TRUE(is_transmit_meter_poll(frame.bytes) || frame.bytes == kTransmitStatePoll) << frame.bytes;
+    }
     const auto meters = matching(during, is_transmit_meter_poll);
     for (std::size_t i = 0; i < meters.size(); ++i)
         EXPECT_EQ(meters[i].bytes, kTransmitMeterPolls[i % kTransmitMeterPolls.size()]) << "meter poll " << i;

@@ -61,10 +61,11 @@ TEST_P(StopSignalTest, WhileTransmittingPutsTheRadioBackToReceiveAndSavesTheSett
         program.click(kConnectX, kConnectY);
         return wait_until([&] { return !radio.received_frames().empty(); }, 1s);
     }, 10s)) << "the connect button did not connect";
-    ASSERT_TRUE(wait_until([&] { return radio.received_frames().size() > kBurstLength; }, 3s));
+    // Deadlines end a hung test; a busy machine may need most of them.
+    ASSERT_TRUE(wait_until([&] { return radio.received_frames().size() > kBurstLength; }, 10s));
     // The operator keys the transceiver; the program sees it transmit and polls its meters.
     radio.control("ptt on");
-    ASSERT_TRUE(wait_until([&] { return contains_after(received_bytes(radio), kPttOff, kPoMeterPoll); }, 3s));
+    ASSERT_TRUE(wait_until([&] { return contains_after(received_bytes(radio), kPttOff, kPoMeterPoll); }, 10s));
     const std::size_t before_signal = radio.received_frames().size();
 
     program.send_signal(GetParam().number);

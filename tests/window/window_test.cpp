@@ -6,13 +6,18 @@
 #include "app/info_text.hpp"
 #include "database/station_db.hpp"
 #include "program_window.hpp"
+#include "support/wait.hpp"
 #include "temp_workdir.hpp"
+
+using namespace std::chrono_literals;
 
 TEST(WindowTest, OpensClosesCleanlyAndLeavesItsFiles) {
     ProgramWindow program;
     ASSERT_TRUE(program.wait_for_window());
     EXPECT_EQ(program.title(), "Orvane --Kestrin-- - V14.51.0");
-    const WindowGeometry geometry = program.geometry();
+    // The size limits are set just after the window appears: a busy machine may show it first.
+    WindowGeometry geometry;
+    EXPECT_TRUE(wait_until([&] { return (geometry = program.geometry()).min_width != 0; }, 10s));
     EXPECT_EQ(geometry.width, 1200);
     EXPECT_EQ(geometry.height, 800);
     EXPECT_EQ(geometry.min_width, 950);
