@@ -101,16 +101,33 @@ void draw_controls(RadioApp& app, const std::optional<ScopeSweep>& sweep) {
     }
 }
 
-// The trace as a filled area under a line, points 0-160 scaled to the height.
+// The trace as a filled area under a line, points 0-160 scaled to the height. The area is one
+// strip of two triangles per point, without the anti-aliased fringe shapes get: redrawn at every
+// sweep, its triangles are most of what the frame costs.
 void draw_trace(ImDrawList* draw, ImVec2 min, ImVec2 max, const ScopeSweep& sweep) {
     const float width = max.x - min.x, height = max.y - min.y;
     std::vector<ImVec2> line(kScopePoints);
     for (std::size_t i = 0; i < kScopePoints; ++i)
         line[i] = ImVec2(min.x + width * static_cast<float>(i) / (kScopePoints - 1),
                          max.y - height * static_cast<float>(sweep.points[i]) / kScopeTop);
-    for (std::size_t i = 0; i + 1 < kScopePoints; ++i)
-        draw->AddQuadFilled(line[i], line[i + 1], ImVec2(line[i + 1].x, max.y), ImVec2(line[i].x, max.y), kTraceFill);
-    draw->AddPolyline(line.data(), static_cast<int>(line.size()), kTrace, 0, 1.2f);
+    const int points = static_cast<int>(kScopePoints);
+    draw->PrimReserve((points - 1) * 6, points * 2);
+    const ImVec2 white = ImGui::GetFontTexUvWhitePixel();
+    const auto first = static_cast<ImDrawIdx>(draw->_VtxCurrentIdx);
+    for (const ImVec2& top : line) {
+        draw->PrimWriteVtx(top, white, kTraceFill);
+        draw->PrimWriteVtx(ImVec2(top.x, max.y), white, kTraceFill);
+    }
+    for (int i = 0; i + 1 < points; ++i) {
+        const auto a = static_cast<ImDrawIdx>(first + 2 * i);
+        draw->PrimWriteIdx(a);
+        draw->PrimWriteIdx(static_cast<ImDrawIdx>(a + 1));
+        draw->PrimWriteIdx(static_cast<ImDrawIdx>(a + 2));
+        draw->PrimWriteIdx(static_cast<ImDrawIdx>(a + 1));
+        draw->PrimWriteIdx(static_cast<ImDrawIdx>(a + 3));
+        draw->PrimWriteIdx(static_cast<ImDrawIdx>(a + 2));
+    }
+    draw->AddPolyline(line.data(), static_cast<int>(line.size()), kTrace, 0, 1.0f);
 }
 
 // The operating frequency as a line, its passband as a light band.
