@@ -13,5 +13,3 @@ void ScopeState::take(const ScopeSweep& sweep) {
 std::span<const std::uint8_t> ScopeState::ring_row(std::size_t index) const {
     return std::span<const std::uint8_t>(rows_).subspan(index * kScopePoints, kScopePoints);
 }
-
-std::span<const std::uint8_t> ScopeState::row(std::size_t age) const { return ring_row((newest_ + age) % kWaterfallRows); }

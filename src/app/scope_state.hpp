@@ -27,9 +27,9 @@ public:
     void take(const ScopeSweep& sweep);
     const std::optional<ScopeSweep>& latest() const { return latest_; }
 
-    // The waterfall is a ring of rows: `row(0)` is the newest sweep's points, `row(1)` the one
-    // before; rows never filled are zeros. `sweeps()` counts the rows ever written.
-    std::span<const std::uint8_t> row(std::size_t age) const;
+    // The waterfall is a ring of rows filled upwards: `ring_row(newest_row())` holds the newest
+    // sweep's points, the row after it the one before; rows never filled are zeros. `sweeps()`
+    // counts the rows ever written.
     std::size_t newest_row() const { return newest_; }
     std::span<const std::uint8_t> ring_row(std::size_t index) const;
     std::uint64_t sweeps() const { return sweeps_; }

@@ -6,15 +6,16 @@ namespace civ {
 
 namespace {
 std::uint64_t bcd_pair_value(std::uint8_t byte) { return (byte >> 4) * 10u + (byte & 0x0F); }
-std::uint8_t bcd_pair(unsigned two_digits) {
+}  // namespace
+
+std::uint8_t encode_bcd_pair(unsigned two_digits) {
     return static_cast<std::uint8_t>(((two_digits / 10) << 4) | (two_digits % 10));
 }
-}  // namespace
 
 std::array<std::uint8_t, 5> encode_frequency(std::uint64_t hz) {
     std::array<std::uint8_t, 5> bytes{};
     for (auto& byte : bytes) {
-        byte = bcd_pair(static_cast<unsigned>(hz % 100));
+        byte = encode_bcd_pair(static_cast<unsigned>(hz % 100));
         hz /= 100;
     }
     return bytes;
@@ -27,7 +28,7 @@ std::uint64_t decode_frequency(std::span<const std::uint8_t, 5> bytes) {
 }
 
 std::array<std::uint8_t, 2> encode_level(std::uint8_t level) {
-    return {static_cast<std::uint8_t>(level / 100), bcd_pair(level % 100)};
+    return {static_cast<std::uint8_t>(level / 100), encode_bcd_pair(level % 100)};
 }
 
 std::uint8_t decode_number(std::span<const std::uint8_t> bytes) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "comm/civ_commands.hpp"
+#include "comm/civ_values.hpp"
 #include "comm/scope_assembler.hpp"
 #include "support/hex.hpp"
 
@@ -12,12 +13,10 @@ namespace {
 
 using Frame = std::vector<std::uint8_t>;
 
-std::uint8_t bcd(unsigned value) { return static_cast<std::uint8_t>(((value / 10) << 4) | (value % 10)); }
-
 Frame scope_frame(unsigned sequence, const std::vector<std::uint8_t>& data) {
     Frame frame;
     frame.reserve(data.size() + 10);
-    for (std::uint8_t byte : {0xFE, 0xFE, 0xE0, 0x94, 0x27, 0x00, 0x00, static_cast<int>(bcd(sequence)), 0x11})
+    for (std::uint8_t byte : {0xFE, 0xFE, 0xE0, 0x94, 0x27, 0x00, 0x00, static_cast<int>(civ::encode_bcd_pair(sequence)), 0x11})
         frame.push_back(static_cast<std::uint8_t>(byte));
     frame.insert(frame.end(), data.begin(), data.end());
     frame.push_back(0xFD);

@@ -16,8 +16,6 @@ constexpr std::size_t kPointsPerFrame = 50;
 constexpr double kFloor = 18.0;
 constexpr double kPointsPerDb = 1.6;
 
-std::uint8_t bcd(unsigned value) { return static_cast<std::uint8_t>(((value / 10) << 4) | (value % 10)); }
-
 // Five BCD bytes; below zero the 1 GHz digit is F.
 std::array<std::uint8_t, 5> edge(std::int64_t hz) {
     auto bytes = civ::encode_frequency(static_cast<std::uint64_t>(std::llabs(hz)));
@@ -56,7 +54,7 @@ std::vector<Bytes> Scope::sweep(const RadioState& state) {
     }
 
     std::vector<Bytes> frames;
-    std::vector<std::uint8_t> header{0x27, 0x00, 0x00, bcd(1), kFrames, static_cast<std::uint8_t>(scope.fixed ? 1 : 0)};
+    std::vector<std::uint8_t> header{0x27, 0x00, 0x00, civ::encode_bcd_pair(1), kFrames, static_cast<std::uint8_t>(scope.fixed ? 1 : 0)};
     const auto first = scope.fixed ? edge(low) : edge(centre);
     const auto second = scope.fixed ? edge(high) : edge(scope.half_span_hz);
     header.insert(header.end(), first.begin(), first.end());
@@ -64,7 +62,7 @@ std::vector<Bytes> Scope::sweep(const RadioState& state) {
     header.push_back(0x00);  // in range
     frames.push_back(radio_frame(0xE0, {header}));
     for (unsigned sequence = 2; sequence <= 11; ++sequence) {
-        std::vector<std::uint8_t> body{0x27, 0x00, 0x00, bcd(sequence), kFrames};
+        std::vector<std::uint8_t> body{0x27, 0x00, 0x00, civ::encode_bcd_pair(sequence), kFrames};
         const std::size_t from = (sequence - 2) * kPointsPerFrame;
         const std::size_t to = std::min(from + kPointsPerFrame, kScopePoints);
         for (std::size_t i = from; i < to; ++i)
