@@ -6,7 +6,6 @@
 #include <imgui_impl_opengl3.h>
 
 #include <atomic>
-#include <cfloat>
 #include <cmath>
 #include <chrono>
 #include <cstdio>
@@ -21,13 +20,14 @@
 #include "gui/fonts/font_set.hpp"
 #include "gui/frame_pacer.hpp"
 #include "gui/input_queue.hpp"
-#include "gui/render/gl_waterfall_texture.hpp"
+#include "gui/render/gl_pixel_texture.hpp"
 #include "gui/render/retained_renderer.hpp"
-#include "gui/widgets/waterfall_texture.hpp"
+#include "gui/widgets/pixel_texture.hpp"
 #include "gui/session_end.hpp"
 #include "gui/stop_request.hpp"
 #include "gui/view.hpp"
 #include "gui/widgets/panel_fonts.hpp"
+#include "gui/window_frame_input.hpp"
 
 namespace {
 
@@ -41,7 +41,7 @@ std::atomic<bool> g_wake_pending{false};
 KeyQueue g_keys;
 ButtonQueue g_buttons;
 bool g_button_down[ImGuiMouseButton_COUNT] = {};  // as the interface was last told
-ImVec2 g_pointer(-FLT_MAX, -FLT_MAX);  // where the last pointer motion event put it, in the order of the events
+WindowFrameInput* g_frame_input = nullptr;
 
 void remember_glfw_error(int, const char* description) { g_glfw_error = description ? description : ""; }
 
@@ -54,19 +54,29 @@ void request_repaint() {
 // Every kind of input wakes the loop; these run before Dear ImGui's own handlers (which chain).
 void note_input() { g_input_seen = true; }
 void on_cursor(GLFWwindow*, double x, double y) {
-    g_pointer = ImVec2(static_cast<float>(x), static_cast<float>(y));
+    g_frame_input->pointer_moved(x, y);
     note_input();
 }
 void on_scroll(GLFWwindow*, double, double) { note_input(); }
 void on_key(GLFWwindow*, int, int, int, int) { note_input(); }
 void on_char(GLFWwindow*, unsigned int) { note_input(); }
-void on_enter(GLFWwindow*, int) { note_input(); }
+void on_enter(GLFWwindow*, int entered) {
+    g_frame_input->pointer_crossed(entered != 0);
+    note_input();
+}
 void on_focus(GLFWwindow*, int) { note_input(); }
 void on_refresh(GLFWwindow*) {
     g_exposed = true;
     note_input();
 }
-void on_size(GLFWwindow*, int, int) { note_input(); }
+void on_window_size(GLFWwindow*, int width, int height) {
+    g_frame_input->window_resized(width, height);
+    note_input();
+}
+void on_framebuffer_size(GLFWwindow*, int width, int height) {
+    g_frame_input->framebuffer_resized(width, height);
+    note_input();
+}
 // A minimised window gets no key releases: it has let go of the keyboard, whatever the system says.
 void on_iconify(GLFWwindow*, int iconified) {
     if (iconified) ImGui::GetIO().AddFocusEvent(false);
@@ -81,7 +91,8 @@ void install_input_callbacks(GLFWwindow* window) {
     glfwSetCursorEnterCallback(window, on_enter);
     glfwSetWindowFocusCallback(window, on_focus);
     glfwSetWindowRefreshCallback(window, on_refresh);
-    glfwSetFramebufferSizeCallback(window, on_size);
+    glfwSetWindowSizeCallback(window, on_window_size);
+    glfwSetFramebufferSizeCallback(window, on_framebuffer_size);
     glfwSetWindowIconifyCallback(window, on_iconify);
 }
 
@@ -96,7 +107,8 @@ void on_key_event(GLFWwindow*, int key, int, int action, int) {
 // next frame would be lost.
 void on_button_event(GLFWwindow*, int button, int action, int) {
     note_input();
-    g_buttons.push({button, action == GLFW_PRESS, g_pointer.x, g_pointer.y});
+    const ImVec2 at = g_frame_input->pointer();
+    g_buttons.push({button, action == GLFW_PRESS, at.x, at.y});
 }
 
 // Input still waiting is input of its own: another frame must take it.
@@ -111,7 +123,7 @@ void hand_keys_to_the_frame(GLFWwindow* window) {
         ImGui_ImplGlfw_KeyCallback(window, e.key, 0, e.pressed ? GLFW_PRESS : GLFW_RELEASE, 0);
 }
 
-// After the backend read the buttons and the pointer as they are now: the frame sees the queued
+// After the frame's start read the buttons and the pointer as they are now: the frame sees the queued
 // changes instead, each where it was made. Once nothing waits, the buttons' own state holds again
 // (a release the window never heard of does not keep a button down).
 void hand_buttons_to_the_frame() {
@@ -143,12 +155,13 @@ void set_clipboard(void* window, const char* text) {
 FrameRequest render(GLFWwindow* window, RetainedRenderer& renderer, RadioApp& app, bool news) {
     hand_keys_to_the_frame(window);
     ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplGlfw_NewFrame();
+    g_frame_input->new_frame();
     hand_buttons_to_the_frame();
     ask_for_another_frame_if_waiting();
     ImGui::NewFrame();
     const FrameRequest request = draw_updated_frame(app, news);
     ImGui::Render();
+    g_frame_input->show_cursor();
     if (std::exchange(g_exposed, false)) renderer.window_exposed();
     const ImDrawData& frame = *ImGui::GetDrawData();
     for (const RepaintArea& area : take_repaint_areas()) {
@@ -225,6 +238,8 @@ int run_main_window() {
         glfwTerminate();
         return 1;
     }
+    std::optional<WindowFrameInput> frame_input(window);
+    g_frame_input = &*frame_input;
     install_input_callbacks(window);
 
     IMGUI_CHECKVERSION();
@@ -240,7 +255,7 @@ int run_main_window() {
     // Once the atlas is in the texture, the font files and the program's own copy of the pixels
     // are only weight.
     ImGui_ImplOpenGL3_CreateDeviceObjects();
-    set_waterfall_texture_maker(make_gl_waterfall_texture);
+    set_pixel_texture_maker(make_gl_pixel_texture);
     io.Fonts->ClearTexData();
     io.Fonts->ClearInputData();
     io.GetClipboardTextFn = get_clipboard;
@@ -265,10 +280,12 @@ int run_main_window() {
         run_exit();
     }
 
-    set_waterfall_texture_maker(nullptr);
+    set_pixel_texture_maker(nullptr);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplGlfw_Shutdown();
     ImGui::DestroyContext();
+    g_frame_input = nullptr;
+    frame_input.reset();  // its cursors go before the window system does
     glfwDestroyWindow(window);
     glfwTerminate();
     return 0;

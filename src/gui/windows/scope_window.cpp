@@ -14,7 +14,8 @@
 #include "gui/fonts/display_text.hpp"
 #include "gui/widgets/console_button.hpp"
 #include "gui/widgets/text.hpp"
-#include "gui/widgets/waterfall_texture.hpp"
+#include "gui/widgets/pixel_texture.hpp"
+#include "gui/widgets/trace_image.hpp"
 #include "rigctl/rig_radio.hpp"
 
 namespace {
@@ -23,8 +24,6 @@ constexpr float kSpectrumHeight = 150.0f;
 constexpr float kAxisHeight = 16.0f;
 constexpr float kWaterfallMinHeight = 120.0f;
 const ImU32 kBackground = IM_COL32(10, 12, 18, 255);
-const ImU32 kTrace = IM_COL32(120, 220, 255, 255);
-const ImU32 kTraceFill = IM_COL32(40, 110, 170, 150);
 const ImU32 kDial = IM_COL32(255, 80, 80, 255);
 const ImU32 kPassband = IM_COL32(255, 255, 255, 40);
 const ImU32 kGrid = IM_COL32(60, 60, 70, 255);
@@ -48,9 +47,9 @@ std::uint32_t waterfall_colour(std::uint8_t point) {
 }
 
 // Writes into `texture` the rows of the sweeps taken since it was last written; true when any was.
-bool update_waterfall(const ScopeState& scope, WaterfallTexture& texture) {
+bool update_waterfall(const ScopeState& scope, PixelTexture& texture) {
     // Sweeps already in the texture; a new texture has none.
-    static const WaterfallTexture* filled = nullptr;
+    static const PixelTexture* filled = nullptr;
     static std::uint64_t written = 0;
     if (filled != &texture) filled = &texture, written = 0;
     if (written == scope.sweeps()) return false;
@@ -60,7 +59,7 @@ bool update_waterfall(const ScopeState& scope, WaterfallTexture& texture) {
         const std::size_t index = (scope.newest_row() + age) % ScopeState::kWaterfallRows;
         const auto points = scope.ring_row(index);
         std::transform(points.begin(), points.end(), rgba.begin(), waterfall_colour);
-        texture.write_row(static_cast<int>(index), rgba);
+        texture.write_rows(static_cast<int>(index), 1, rgba);
     }
     written = scope.sweeps();
     return true;
@@ -101,33 +100,36 @@ void draw_controls(RadioApp& app, const std::optional<ScopeSweep>& sweep) {
     }
 }
 
-// The trace as a filled area under a line, points 0-160 scaled to the height. The area is one
-// strip of two triangles per point, without the anti-aliased fringe shapes get: redrawn at every
-// sweep, its triangles are most of what the frame costs.
-void draw_trace(ImDrawList* draw, ImVec2 min, ImVec2 max, const ScopeSweep& sweep) {
-    const float width = max.x - min.x, height = max.y - min.y;
-    std::vector<ImVec2> line(kScopePoints);
-    for (std::size_t i = 0; i < kScopePoints; ++i)
-        line[i] = ImVec2(min.x + width * static_cast<float>(i) / (kScopePoints - 1),
-                         max.y - height * static_cast<float>(sweep.points[i]) / kScopeTop);
-    const int points = static_cast<int>(kScopePoints);
-    draw->PrimReserve((points - 1) * 6, points * 2);
-    const ImVec2 white = ImGui::GetFontTexUvWhitePixel();
-    const auto first = static_cast<ImDrawIdx>(draw->_VtxCurrentIdx);
-    for (const ImVec2& top : line) {
-        draw->PrimWriteVtx(top, white, kTraceFill);
-        draw->PrimWriteVtx(ImVec2(top.x, max.y), white, kTraceFill);
+// The trace, painted into a texture of its own pixel for pixel: a new sweep uploads and redraws
+// only the boxes of pixels that changed.
+void draw_trace(ImDrawList* draw, ImVec2 min, ImVec2 max, const ScopeState& scope) {
+    static TraceImage image;
+    static std::uint64_t painted = 0;  // sweeps counted when the image was last painted
+    min = ImVec2(std::floor(min.x), std::floor(min.y));
+    const int width = static_cast<int>(max.x - min.x), height = static_cast<int>(max.y - min.y);
+    PixelTexture* texture = pixel_texture(TextureUse::trace, width, height);
+    if (!texture) {
+        draw->AddRectFilled(min, max, kBackground);
+        return;
     }
-    for (int i = 0; i + 1 < points; ++i) {
-        const auto a = static_cast<ImDrawIdx>(first + 2 * i);
-        draw->PrimWriteIdx(a);
-        draw->PrimWriteIdx(static_cast<ImDrawIdx>(a + 1));
-        draw->PrimWriteIdx(static_cast<ImDrawIdx>(a + 2));
-        draw->PrimWriteIdx(static_cast<ImDrawIdx>(a + 1));
-        draw->PrimWriteIdx(static_cast<ImDrawIdx>(a + 3));
-        draw->PrimWriteIdx(static_cast<ImDrawIdx>(a + 2));
+    const bool resized = image.width() != width || image.height() != height;
+    if (resized || painted != scope.sweeps()) {
+        painted = scope.sweeps();
+        const std::vector<TraceImage::Box> changed = image.paint(scope.latest()->points, kScopeTop, width, height);
+        if (!changed.empty()) {
+            int first = height, last = 0;
+            for (const TraceImage::Box& box : changed) {
+                first = std::min(first, box.y0), last = std::max(last, box.y1);
+                repaint_area(ImVec2(min.x + static_cast<float>(box.x0), min.y + static_cast<float>(box.y0)),
+                             ImVec2(min.x + static_cast<float>(box.x1), min.y + static_cast<float>(box.y1)));
+            }
+            texture->write_rows(first, last - first,
+                                image.pixels().subspan(static_cast<std::size_t>(first) * static_cast<std::size_t>(width),
+                                                       static_cast<std::size_t>(last - first) *
+                                                           static_cast<std::size_t>(width)));
+        }
     }
-    draw->AddPolyline(line.data(), static_cast<int>(line.size()), kTrace, 0, 1.0f);
+    draw->AddImage(texture->id(), min, ImVec2(min.x + static_cast<float>(width), min.y + static_cast<float>(height)));
 }
 
 // The operating frequency as a line, its passband as a light band.
@@ -186,14 +188,13 @@ void draw_scope_content(RadioApp& app) {
 
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const ImVec2 trace_min = origin, trace_max(origin.x + width, origin.y + kSpectrumHeight);
-    draw->AddRectFilled(trace_min, trace_max, kBackground);
+    draw_trace(draw, trace_min, trace_max, scope);
     draw_dial(draw, trace_min, trace_max, *sweep, app.state);
-    draw_trace(draw, trace_min, trace_max, *sweep);
     draw_axis(draw, ImVec2(origin.x, trace_max.y), ImVec2(origin.x + width, trace_max.y + kAxisHeight), *sweep);
 
     const ImVec2 fall_min(origin.x, trace_max.y + kAxisHeight), fall_max(origin.x + width, fall_min.y + waterfall_height);
-    if (WaterfallTexture* texture = waterfall_texture(static_cast<int>(kScopePoints),
-                                                      static_cast<int>(ScopeState::kWaterfallRows))) {
+    if (PixelTexture* texture = pixel_texture(TextureUse::waterfall, static_cast<int>(kScopePoints),
+                                              static_cast<int>(ScopeState::kWaterfallRows))) {
         const bool written = update_waterfall(scope, *texture);
         // The newest row at the top: the texture repeats downwards from it.
         const float rows = static_cast<float>(ScopeState::kWaterfallRows);
