@@ -6,7 +6,6 @@
 #include <imgui_impl_opengl3.h>
 
 #include <atomic>
-#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <future>
@@ -21,6 +20,7 @@
 #include "gui/frame_pacer.hpp"
 #include "gui/input_queue.hpp"
 #include "gui/render/gl_pixel_texture.hpp"
+#include "gui/render/repaint_requests.hpp"
 #include "gui/render/retained_renderer.hpp"
 #include "gui/widgets/pixel_texture.hpp"
 #include "gui/session_end.hpp"
@@ -163,14 +163,7 @@ FrameRequest render(GLFWwindow* window, RetainedRenderer& renderer, RadioApp& ap
     ImGui::Render();
     g_frame_input->show_cursor();
     if (std::exchange(g_exposed, false)) renderer.window_exposed();
-    const ImDrawData& frame = *ImGui::GetDrawData();
-    for (const RepaintArea& area : take_repaint_areas()) {
-        const ImVec2 scale = frame.FramebufferScale, origin = frame.DisplayPos;
-        renderer.repaint(PixelRect{static_cast<int>(std::floor((area.min.x - origin.x) * scale.x)),
-                                   static_cast<int>(std::floor((area.min.y - origin.y) * scale.y)),
-                                   static_cast<int>(std::ceil((area.max.x - origin.x) * scale.x)),
-                                   static_cast<int>(std::ceil((area.max.y - origin.y) * scale.y))});
-    }
+    forward_repaint_requests(renderer, *ImGui::GetDrawData());
     renderer.draw(*ImGui::GetDrawData());
     return request;
 }

@@ -15,6 +15,8 @@
 
 #include "app/radio_app.hpp"
 #include "gui/render/gl_api.hpp"
+#include "gui/render/gl_pixel_texture.hpp"
+#include "gui/render/repaint_requests.hpp"
 #include "gui/render/offscreen_presenter.hpp"
 #include "gui/render/retained_renderer.hpp"
 #include "temp_workdir.hpp"
@@ -89,8 +91,10 @@ protected:
         if (!window.get() || !gl_api()) return;
         ImGui_ImplOpenGL3_Init("#version 130");
         ImGui_ImplOpenGL3_NewFrame();  // makes the shaders and uploads the fonts
+        set_pixel_texture_maker(make_gl_pixel_texture);  // the scope's trace and waterfall
     }
     ~RetainedRenderTest() override {
+        set_pixel_texture_maker(nullptr);
         renderer.reset();
         whole.reset();
         reference_window.reset();
@@ -163,6 +167,7 @@ protected:
     // Draws the last frame built both ways; the rectangles the retained renderer drew.
     std::vector<PixelRect> draw_and_compare(const std::string& step) {
         const ImDrawData& frame = *ImGui::GetDrawData();
+        forward_repaint_requests(*renderer, frame);
         const std::vector<PixelRect> drawn = renderer->draw(frame);
         const std::vector<unsigned char> retained = read_kept();
         const std::vector<unsigned char> reference = draw_whole(frame);
@@ -197,6 +202,18 @@ struct Step {
     std::function<void(RadioApp&, UiHarness&)> act;
 };
 
+// A sweep of the scope: a noise floor that changes with `seed`, and a carrier.
+void take_sweep(RadioApp& app, unsigned seed) {
+    ScopeSweep sweep;
+    sweep.low_hz = 7'098'000;
+    sweep.high_hz = 7'148'000;
+    sweep.points.resize(kScopePoints);
+    for (std::size_t i = 0; i < kScopePoints; ++i)
+        sweep.points[i] = static_cast<std::uint8_t>(20 + (i * 7 + seed * 13) % 11);
+    sweep.points[100 + seed % 5] = 140;
+    app.scope.take(sweep);
+}
+
 const Step kSteps[] = {
     {"first_frame", [](RadioApp&, UiHarness& ui) { ui.frame(); }},
     {"s_meter_rises", [](RadioApp& app, UiHarness& ui) { app.state.s_meter = 150; ui.frame(); }},
@@ -217,6 +234,30 @@ const Step kSteps[] = {
      }},
     {"memory_tab", [](RadioApp& app, UiHarness& ui) { app.side_tab = 1; ui.frame(); }},
     {"pointer_leaves", [](RadioApp&, UiHarness& ui) { ui.move_to(ImVec2(-100, -100)); }},
+    {"scope_opens", [](RadioApp& app, UiHarness& ui) {
+         app.scope.open = true;
+         // More rows than a tile is high, so that a row moved wrongly shows below the new ones.
+         for (unsigned seed = 10; seed < 40; ++seed) take_sweep(app, seed);
+         ui.frames(2);
+     }},
+    {"a_sweep_scrolls_the_waterfall", [](RadioApp& app, UiHarness& ui) { take_sweep(app, 1); ui.frame(); }},
+    {"two_sweeps_between_frames", [](RadioApp& app, UiHarness& ui) {
+         take_sweep(app, 2);
+         take_sweep(app, 3);
+         ui.frame();
+     }},
+    {"a_sweep_under_a_window", [](RadioApp& app, UiHarness& ui) {
+         app.show_gains_window = true;
+         ui.frames(2);
+         take_sweep(app, 4);
+         ui.frame();
+     }},
+    {"a_sweep_once_it_is_gone", [](RadioApp& app, UiHarness& ui) {
+         app.show_gains_window = false;
+         take_sweep(app, 5);
+         ui.frame();
+     }},
+    {"a_sweep_again", [](RadioApp& app, UiHarness& ui) { take_sweep(app, 6); ui.frame(); }},
 };
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <imgui.h>
 
 #include <cstddef>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "gui/render/draw_list_copy.hpp"
@@ -14,6 +16,15 @@
 
 class FrameDamage {
 public:
+    // A picture drawn with one texture, in one opaque quad, whose pixels moved down `rows` since
+    // the last frame, new rows filling the top (a waterfall).
+    struct Scroll {
+        PixelRect area;
+        int rows = 0;
+        ImTextureID texture = nullptr;
+        bool operator==(const Scroll&) const = default;
+    };
+
     static constexpr std::size_t kMostRectangles = 8;
     // Each rectangle costs a draw and a present of its own, about what drawing this many more
     // pixels costs: neighbours closer than that are drawn as one.
@@ -30,6 +41,13 @@ public:
     // Pixels whose look changes although the draw data does not (a texture written in place):
     // the next frame counts them as changed.
     void repaint(const PixelRect& rect) { repaints_.push_back(rect); }
+    // The next frame's picture `scroll.area` scrolled: if the last frame drew it at the same place
+    // and nothing is drawn over it, the frame counts only its new rows as changed, and take_scroll()
+    // tells the pixels to move first; otherwise all of it counts as changed.
+    // Scrolls asked for again before the next frame add up.
+    void scroll(const Scroll& scroll);
+    // After next(): the pixels to move before drawing the rectangles it gave.
+    std::optional<Scroll> take_scroll() { return std::exchange(scroll_, std::nullopt); }
 
 private:
     // Where the frame is drawn: a frame on another canvas is new all over.
@@ -43,4 +61,9 @@ private:
     Canvas canvas_{};
     bool known_ = false;
     std::vector<PixelRect> repaints_;
+    std::optional<Scroll> asked_scroll_;
+    std::optional<Scroll> scroll_;
+    // Where the last frame drew the texture that scrolls, once a scroll was asked for.
+    ImTextureID picture_texture_ = nullptr;
+    PixelRect picture_box_{};
 };

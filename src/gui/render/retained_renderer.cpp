@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "gui/render/draw_geometry.hpp"
+#include "gui/render/gl_api.hpp"
 
 namespace {
 
@@ -21,15 +22,25 @@ long total_area(const std::vector<PixelRect>& rects) {
 }  // namespace
 
 RetainedRenderer::RetainedRenderer(std::unique_ptr<Presenter> presenter, ImVec4 clear_colour)
-    : presenter_(std::move(presenter)), clear_colour_(clear_colour) {}
+    : presenter_(std::move(presenter)), clear_colour_(clear_colour) {
+    if (const GlApi* gl = gl_api()) scroller_.emplace(*gl);
+}
+
+void RetainedRenderer::scroll(const FrameDamage::Scroll& scroll) {
+    if (scroller_) damage_.scroll(scroll);
+    else damage_.repaint(scroll.area);
+}
 
 std::vector<PixelRect> RetainedRenderer::draw(const ImDrawData& frame) {
     const PixelRect all = framebuffer_rect(frame);
     if (all.empty()) return {};
     if (!presenter_->bind_frame(all.x1, all.y1)) damage_.forget();
     std::vector<PixelRect> rects = damage_.next(frame);
+    std::optional<FrameDamage::Scroll> scroll = damage_.take_scroll();
     const bool whole = rects.size() == 1 && rects.front() == all;
     if (!whole && total_area(rects) > kMostClippedShare * static_cast<double>(all.area())) rects = {all};
+    if (rects.size() == 1 && rects.front() == all) scroll.reset();
+    if (scroll) scroller_->move_down(scroll->area, scroll->rows, all.y1);
 
     if (!rects.empty()) {
         glViewport(0, 0, all.x1, all.y1);
@@ -44,7 +55,15 @@ std::vector<PixelRect> RetainedRenderer::draw(const ImDrawData& frame) {
             const_cast<ImDrawData*>(rects.front() == all ? &frame : &clipped_.clip(frame, rects)));
     }
 
-    if (std::exchange(exposed_, false)) presenter_->present(std::vector<PixelRect>{all});
-    else if (!rects.empty()) presenter_->present(rects);
+    if (std::exchange(exposed_, false)) {
+        presenter_->present(std::vector<PixelRect>{all});
+    } else if (scroll) {
+        // The moved pixels changed on screen too.
+        std::vector<PixelRect> shown = rects;
+        shown.push_back(scroll->area);
+        presenter_->present(shown);
+    } else if (!rects.empty()) {
+        presenter_->present(rects);
+    }
     return rects;
 }

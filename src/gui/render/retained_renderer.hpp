@@ -6,10 +6,12 @@
 #include <imgui.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "gui/render/clipped_draw_data.hpp"
 #include "gui/render/frame_damage.hpp"
+#include "gui/render/frame_scroller.hpp"
 #include "gui/render/presenter.hpp"
 
 class RetainedRenderer {
@@ -26,11 +28,15 @@ public:
     // Pixels of the framebuffer whose look changed without their draw data (a texture written in
     // place): the next draw redraws them.
     void repaint(const PixelRect& rect) { damage_.repaint(rect); }
+    // A picture that scrolled down (see FrameDamage::scroll): its kept pixels are moved rather than
+    // drawn again when they can be, its new rows drawn.
+    void scroll(const FrameDamage::Scroll& scroll);
 
 private:
     std::unique_ptr<Presenter> presenter_;
     ImVec4 clear_colour_;
     FrameDamage damage_;
     ClippedDrawData clipped_;
+    std::optional<FrameScroller> scroller_;
     bool exposed_ = false;
 };

@@ -24,4 +24,8 @@ PixelTexture* pixel_texture(TextureUse use, int width, int height) {
 
 void repaint_area(ImVec2 min, ImVec2 max) { g_repaints.push_back({min, max}); }
 
+void scroll_area(ImVec2 min, ImVec2 max, int rows, ImTextureID texture) {
+    g_repaints.push_back({min, max, rows, texture});
+}
+
 std::vector<RepaintArea> take_repaint_areas() { return std::exchange(g_repaints, {}); }

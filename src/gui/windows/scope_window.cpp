@@ -30,13 +30,13 @@ const ImU32 kGrid = IM_COL32(60, 60, 70, 255);
 const ImU32 kLit = IM_COL32(33, 150, 243, 255);
 
 // Dark blue through cyan, yellow and red, for points 0 to 160; packed as the texture's RGBA.
-std::uint32_t waterfall_colour(std::uint8_t point) {
+std::uint32_t waterfall_colour(float point) {
     struct Stop {
         float at, r, g, b;
     };
     static constexpr Stop kStops[] = {{0.0f, 0, 0, 30},     {0.25f, 0, 40, 140},  {0.45f, 0, 160, 200},
                                       {0.65f, 240, 230, 40}, {0.85f, 250, 120, 0}, {1.0f, 255, 20, 20}};
-    const float t = std::clamp(static_cast<float>(point) / kScopeTop, 0.0f, 1.0f);
+    const float t = std::clamp(point / kScopeTop, 0.0f, 1.0f);
     std::size_t i = 1;
     while (i + 1 < std::size(kStops) && kStops[i].at < t) ++i;
     const Stop& a = kStops[i - 1];
@@ -46,23 +46,60 @@ std::uint32_t waterfall_colour(std::uint8_t point) {
     return mix(a.r, b.r) | (mix(a.g, b.g) << 8) | (mix(a.b, b.b) << 16) | 0xFF000000u;
 }
 
-// Writes into `texture` the rows of the sweeps taken since it was last written; true when any was.
-bool update_waterfall(const ScopeState& scope, PixelTexture& texture) {
-    // Sweeps already in the texture; a new texture has none.
+// One row of the waterfall across `into.size()` pixels, the points between pixels interpolated.
+void waterfall_row(std::span<const std::uint8_t> points, std::span<std::uint32_t> into) {
+    const float per_pixel = static_cast<float>(points.size()) / static_cast<float>(into.size());
+    const float last = static_cast<float>(points.size() - 1);
+    for (std::size_t x = 0; x < into.size(); ++x) {
+        const float at = std::clamp((static_cast<float>(x) + 0.5f) * per_pixel - 0.5f, 0.0f, last);
+        const auto left = static_cast<std::size_t>(at);
+        const std::size_t right = std::min(left + 1, points.size() - 1);
+        const float share = at - static_cast<float>(left);
+        into[x] = waterfall_colour(static_cast<float>(points[left]) * (1.0f - share) +
+                                   static_cast<float>(points[right]) * share);
+    }
+}
+
+// Writes into `texture` the rows of the sweeps taken since it was last written; how many.
+std::uint64_t update_waterfall(const ScopeState& scope, PixelTexture& texture) {
+    // Sweeps already in the texture; a new texture, or one of a new width, has none.
     static const PixelTexture* filled = nullptr;
+    static int filled_width = 0;
     static std::uint64_t written = 0;
-    if (filled != &texture) filled = &texture, written = 0;
-    if (written == scope.sweeps()) return false;
+    if (filled != &texture || filled_width != texture.width()) filled = &texture, filled_width = texture.width(), written = 0;
     const std::uint64_t missing = std::min<std::uint64_t>(scope.sweeps() - written, ScopeState::kWaterfallRows);
-    std::vector<std::uint32_t> rgba(kScopePoints);
+    std::vector<std::uint32_t> rgba(static_cast<std::size_t>(texture.width()));
     for (std::uint64_t age = missing; age-- > 0;) {
         const std::size_t index = (scope.newest_row() + age) % ScopeState::kWaterfallRows;
-        const auto points = scope.ring_row(index);
-        std::transform(points.begin(), points.end(), rgba.begin(), waterfall_colour);
+        waterfall_row(scope.ring_row(index), rgba);
         texture.write_rows(static_cast<int>(index), 1, rgba);
     }
+    const bool fresh = written == 0;
     written = scope.sweeps();
-    return true;
+    return fresh ? ScopeState::kWaterfallRows : missing;
+}
+
+// The waterfall, newest row at the top, one texture row per pixel row: a new sweep moves the rows
+// drawn down one and draws one row, instead of drawing all of them again.
+void draw_waterfall(ImDrawList* draw, ImVec2 min, ImVec2 max, const ScopeState& scope) {
+    min = ImVec2(std::floor(min.x), std::floor(min.y));
+    const int width = static_cast<int>(max.x - min.x);
+    const int rows = std::min(static_cast<int>(max.y - min.y), static_cast<int>(ScopeState::kWaterfallRows));
+    PixelTexture* texture = pixel_texture(TextureUse::waterfall, width, static_cast<int>(ScopeState::kWaterfallRows));
+    if (!texture) {
+        draw->AddRectFilled(min, max, kBackground);
+        return;
+    }
+    const std::uint64_t written = update_waterfall(scope, *texture);
+    const ImVec2 end(min.x + static_cast<float>(width), min.y + static_cast<float>(rows));
+    // The texture repeats downwards from the newest row.
+    const float total = static_cast<float>(ScopeState::kWaterfallRows);
+    const float top = static_cast<float>(scope.newest_row()) / total;
+    draw->AddImage(texture->id(), min, end, ImVec2(0.0f, top), ImVec2(1.0f, top + static_cast<float>(rows) / total));
+    if (end.y < max.y) draw->AddRectFilled(ImVec2(min.x, end.y), ImVec2(end.x, max.y), kBackground);
+    if (written == 0) return;
+    if (written < static_cast<std::uint64_t>(rows)) scroll_area(min, end, static_cast<int>(written), texture->id());
+    else repaint_area(min, end);
 }
 
 std::string span_label(std::uint32_t half_span_hz) {
@@ -192,19 +229,8 @@ void draw_scope_content(RadioApp& app) {
     draw_dial(draw, trace_min, trace_max, *sweep, app.state);
     draw_axis(draw, ImVec2(origin.x, trace_max.y), ImVec2(origin.x + width, trace_max.y + kAxisHeight), *sweep);
 
-    const ImVec2 fall_min(origin.x, trace_max.y + kAxisHeight), fall_max(origin.x + width, fall_min.y + waterfall_height);
-    if (PixelTexture* texture = pixel_texture(TextureUse::waterfall, static_cast<int>(kScopePoints),
-                                              static_cast<int>(ScopeState::kWaterfallRows))) {
-        const bool written = update_waterfall(scope, *texture);
-        // The newest row at the top: the texture repeats downwards from it.
-        const float rows = static_cast<float>(ScopeState::kWaterfallRows);
-        const float top = static_cast<float>(scope.newest_row()) / rows;
-        const float shown = std::min(waterfall_height, rows) / rows;
-        draw->AddImage(texture->id(), fall_min, fall_max, ImVec2(0.0f, top), ImVec2(1.0f, top + shown));
-        if (written) repaint_area(fall_min, fall_max);
-    } else {
-        draw->AddRectFilled(fall_min, fall_max, kBackground);
-    }
+    const ImVec2 fall_min(origin.x, trace_max.y + kAxisHeight);
+    draw_waterfall(draw, fall_min, ImVec2(origin.x + width, fall_min.y + waterfall_height), scope);
 
     if (clicked || (hovered && ImGui::GetIO().MouseWheel != 0.0f)) {
         const float share = std::clamp((ImGui::GetIO().MousePos.x - origin.x) / width, 0.0f, 1.0f);
