@@ -231,3 +231,70 @@ TEST_F(InterfaceDamageTest, ReadingsThatChangeNothingVisibleDrawNothing) {
     EXPECT_TRUE(damage_of(AfGainRead{200}).empty()) << "a level while its window is closed";
     EXPECT_EQ(app->state.af_gain, 200);
 }
+
+// A picture that scrolls (the waterfall) is moved rather than drawn again: only its new rows
+// count as changed, and only when the last frame drew it at the same place and nothing else is
+// drawn over it.
+namespace {
+
+const PixelRect kPicture{200, 300, 600, 400};
+const auto kPictureTexture = reinterpret_cast<ImTextureID>(7);
+
+Painter picture(float top_row) {
+    return [=](ImDrawList& list) {
+        list.AddImage(kPictureTexture, top_left(kPicture), bottom_right(kPicture), ImVec2(0, top_row / 256.0f),
+                      ImVec2(1, (top_row + 100.0f) / 256.0f));
+    };
+}
+
+struct ScrollCase {
+    const char* name;
+    std::vector<Painter> before, after;
+    bool asked_before;                 // the frame before was asked to scroll too
+    std::optional<PixelRect> redrawn;  // with a move: what is drawn; without: the whole picture
+};
+
+class ScrollDamageTest : public GuiTest, public ::testing::WithParamInterface<ScrollCase> {};
+
+TEST_P(ScrollDamageTest, MovesOnlyWhatItCan) {
+    const ScrollCase& c = GetParam();
+    FrameDamage damage;
+    damage.next(DrawnFrame({picture(10)}).data());
+    if (c.asked_before) damage.scroll({kPicture, 1, kPictureTexture});
+    damage.next(DrawnFrame(c.before).data());
+    damage.scroll({kPicture, 2, kPictureTexture});
+    const std::vector<PixelRect> rects = damage.next(DrawnFrame(c.after).data());
+    const std::optional<FrameDamage::Scroll> moved = damage.take_scroll();
+    if (c.redrawn) {
+        ASSERT_TRUE(moved);
+        EXPECT_EQ(*moved, (FrameDamage::Scroll{kPicture, 2, kPictureTexture}));
+        EXPECT_TRUE(covers(rects, *c.redrawn));
+        EXPECT_TRUE(spares(rects, PixelRect{kPicture.x0, kPicture.y0 + 8, kPicture.x1, kPicture.y1}));
+    } else {
+        EXPECT_FALSE(moved);
+        EXPECT_TRUE(covers(rects, kPicture));
+    }
+}
+
+const PixelRect kNewRows{kPicture.x0, kPicture.y0, kPicture.x1, kPicture.y0 + 2};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScrollDamageTest,
+    ::testing::Values(
+        ScrollCase{"moved", {picture(9)}, {picture(7)}, true, kNewRows},
+        ScrollCase{"first_scroll_is_drawn_whole", {picture(9)}, {picture(7)}, false, std::nullopt},
+        ScrollCase{"moved_elsewhere_is_drawn_whole",
+                   {[](ImDrawList& list) {
+                       list.AddImage(kPictureTexture, ImVec2(250, 300), ImVec2(650, 400));
+                   }},
+                   {picture(7)}, true, std::nullopt},
+        ScrollCase{"something_drawn_over_it",
+                   {picture(9)},
+                   {[](ImDrawList& list) {
+                       picture(7)(list);
+                       list.AddRectFilled(ImVec2(300, 350), ImVec2(320, 360), kRed);
+                   }},
+                   true, std::nullopt}),
+    [](const ::testing::TestParamInfo<ScrollCase>& info) { return info.param.name; });
+
+}  // namespace
