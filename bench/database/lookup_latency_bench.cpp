@@ -1,10 +1,12 @@
 // Latency of the two lookups that run after every frequency change (the +-2 kHz list and the
-// empty-text search), with the real schedule loaded, over a sweep of frequencies.
+// empty-text search), with the real schedule loaded, over a sweep of frequencies: on one
+// StationLookup kept for the whole sweep, as the user interface keeps it.
 #include <iostream>
 
 #include "bench_support.hpp"
 #include "database/schedule_download.hpp"
 #include "database/station_db.hpp"
+#include "database/station_lookup.hpp"
 #include "database/text_encoding.hpp"
 
 namespace {
@@ -30,13 +32,13 @@ int main(int argc, char** argv) {
     // 100 kHz to 30 MHz in 5 kHz steps, three passes.
     constexpr std::uint64_t first = 100'000, last = 30'000'000, step = 5'000;
     Latencies latencies;
+    StationLookup lookup;
     std::size_t near_rows = 0, search_rows = 0;
     for (int pass = 0; pass < 3; ++pass) {
         for (std::uint64_t frequency = first; frequency <= last; frequency += step) {
-            const double near_time =
-                seconds_taken([&] { near_rows += StationDb::stations_near(frequency).size(); });
             const double search_time =
-                seconds_taken([&] { search_rows += StationDb::search_stations("", frequency).size(); });
+                seconds_taken([&] { search_rows += lookup.search_stations("", frequency).size(); });
+            const double near_time = seconds_taken([&] { near_rows += lookup.stations_near(frequency).size(); });
             latencies.near.push_back(near_time);
             latencies.search.push_back(search_time);
             latencies.both.push_back(near_time + search_time);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "common/url_opener.hpp"
 #include "comm/link_connection.hpp"
 #include "database/station_db.hpp"
+#include "database/station_lookup.hpp"
 #include "rigctl/rig_server.hpp"
 
 using Clock = std::chrono::steady_clock;
@@ -35,9 +37,14 @@ inline constexpr auto kClientVfoDelay = std::chrono::seconds(1);
 struct AppServices {
     std::function<std::optional<std::vector<std::string>>()> list_ports = list_serial_ports;
     std::function<std::string(const std::string&)> describe_port = serial_port_description;
-    std::function<std::vector<EibiStation>(std::uint64_t)> stations_near = StationDb::stations_near;
+    // Both schedule lookups share one kept connection, used on the interface's thread only.
+    std::shared_ptr<StationLookup> station_lookup = std::make_shared<StationLookup>();
+    std::function<std::vector<EibiStation>(std::uint64_t)> stations_near =
+        [lookup = station_lookup](std::uint64_t frequency) { return lookup->stations_near(frequency); };
     std::function<std::vector<EibiStation>(std::string_view, std::uint64_t)> search_stations =
-        StationDb::search_stations;
+        [lookup = station_lookup](std::string_view text, std::uint64_t frequency) {
+            return lookup->search_stations(text, frequency);
+        };
     RepaintRequest repaint = [] {};
     std::function<void(const std::string&)> open_url = open_in_browser;
 };

@@ -71,6 +71,15 @@ std::optional<std::int64_t> Statement::integer(int column) const {
 }
 
 Connection::~Connection() {
+    // SQLite folds the log into the database file only when the last connection closes, which the
+    // kept lookup connection never lets the others be. Each does it here instead, without waiting
+    // for anyone, so that once nobody writes memories.db alone holds every commit: a copy of it is
+    // a whole backup, and a file put in its place meets no log of the old one. Not into a file
+    // that was since replaced: the log beside it may already be the new file's.
+    if (handle_ != nullptr && !file_moved()) {
+        sqlite3_busy_timeout(handle_, 0);
+        sqlite3_wal_checkpoint_v2(handle_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    }
     sqlite3_close_v2(handle_);
 }
 
@@ -94,6 +103,12 @@ std::string Connection::error_text() const {
 
 bool Connection::locked() const {
     return (sqlite3_extended_errcode(handle_) & 0xFF) == SQLITE_BUSY;
+}
+
+bool Connection::file_moved() const {
+    int moved = 0;
+    if (sqlite3_file_control(handle_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK) return false;
+    return moved != 0;
 }
 
 bool Connection::in_transaction() const {
@@ -125,9 +140,10 @@ void Transaction::roll_back() {
 
 namespace StationDb {
 
-Result<Connection> open_connection() {
+Result<Connection> open_connection(IfMissing if_missing) {
     sqlite3* handle = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX |
+                      (if_missing == IfMissing::create ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2("memories.db", &handle, flags, nullptr);
     if (rc != SQLITE_OK) {
         Error error{handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(rc)};

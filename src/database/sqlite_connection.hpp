@@ -1,6 +1,7 @@
 #pragma once
 // A thin owner of one SQLite connection and its prepared statements. Every storage operation
-// opens its own connection with open_connection() and drops it before returning.
+// opens its own connection with open_connection() and drops it before returning; only the
+// schedule lookups keep one (StationLookup).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -56,6 +57,10 @@ public:
     bool in_transaction() const;
     // Whether the latest failure was another connection holding the lock past the busy timeout.
     bool locked() const;
+    // Whether the file opened has since been deleted or replaced by another one under its name
+    // (a kept connection would go on reading the old file). Never true on Windows, where an open
+    // database file cannot be deleted.
+    bool file_moved() const;
 
 private:
     sqlite3* handle_;
@@ -81,8 +86,10 @@ private:
 
 namespace StationDb {
 
-// Opens memories.db in the working directory (created when missing), with a 5 s busy timeout
-// and write-ahead logging requested. Only a failure to open is an error.
-Result<Connection> open_connection();
+enum class IfMissing { create, fail };
+
+// Opens memories.db in the working directory, with a 5 s busy timeout and write-ahead logging
+// requested. Only a failure to open is an error, a missing file too unless it may be created.
+Result<Connection> open_connection(IfMissing if_missing = IfMissing::create);
 
 }  // namespace StationDb

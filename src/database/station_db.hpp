@@ -1,6 +1,7 @@
 #pragma once
 // Storage on memories.db in the working directory. Stateless: every operation opens its own
-// connection, works and closes it, so no connection is ever shared between threads.
+// connection, works and closes it, so no connection is ever shared between threads. The schedule
+// lookups that follow tuning keep theirs: see station_lookup.hpp.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -82,12 +83,8 @@ Status save_settings(const SettingsPairs& pairs);
 std::string schedule_host();
 std::string search_host();
 
-// ---- Schedule lookups
+// ---- Schedule entries
 
-// Schedule entries within +-2 kHz of the frequency, ascending.
-std::vector<EibiStation> stations_near(std::uint64_t frequency);
-// Schedule search: empty text -> +-100 kHz, a number -> +-10 kHz around it in kHz, else by name.
-std::vector<EibiStation> search_stations(std::string_view text, std::uint64_t frequency);
 // Whether a daily UTC span such as "2300-0100" covers hour:minute.
 bool is_on_air(std::string_view time, unsigned hour, unsigned minute);
 

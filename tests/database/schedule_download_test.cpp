@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "database/schedule_download.hpp"
+#include "database/station_lookup.hpp"
 #include "local_http_server.hpp"
 #include "storage_test_support.hpp"
 
@@ -211,18 +212,23 @@ TEST_F(ScheduleDownloadTest, LookupsKeepReadingTheOldTableDuringTheImport) {
         StationDb::download_schedule_with(options, std::move(sender), {});
     });
 
+    // One lookup object throughout, its connection kept open across the commit as the
+    // interface keeps it.
+    StationLookup lookup;
     const bool reached = inside.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
     if (reached) {
-        EXPECT_EQ(StationDb::stations_near(1000).size(), 2u);
-        EXPECT_EQ(StationDb::search_stations("", 1000).size(), 2u);
-        EXPECT_EQ(StationDb::search_stations("Old", 0).size(), 2u);
+        EXPECT_EQ(lookup.stations_near(1000).size(), 2u);
+        EXPECT_EQ(lookup.search_stations("", 1000).size(), 2u);
+        EXPECT_EQ(lookup.search_stations("Old", 0).size(), 2u);
     }
     resume.set_value();
     download.join();
 
     ASSERT_TRUE(reached);
     EXPECT_EQ(count_rows("eibi"), 9391);
-    EXPECT_TRUE(StationDb::stations_near(1000).empty());
+    EXPECT_TRUE(lookup.stations_near(1000).empty());
+    EXPECT_TRUE(lookup.search_stations("Old station", 0).empty());
+    EXPECT_EQ(lookup.search_stations("", 6'070'000).size(), 50u);
 }
 
 using ScheduleImportTest = StorageTest;

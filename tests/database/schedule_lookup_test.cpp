@@ -1,9 +1,45 @@
+#include <filesystem>
+#include <functional>
 #include <limits>
 
+#include "database/schedule_download.hpp"
+#include "database/station_lookup.hpp"
 #include "storage_test_support.hpp"
 
 namespace {
 
+void add_stations(const std::vector<std::pair<std::uint64_t, std::string>>& stations) {
+    for (const auto& [frequency, name] : stations)
+        run_sql("INSERT INTO eibi (frequency, station, time, language, target) VALUES (" + std::to_string(frequency) +
+                ", '" + name + "', '0000-2400', 'E', 'Eu')");
+}
+
+std::vector<std::uint64_t> frequencies(const std::vector<EibiStation>& stations) {
+    std::vector<std::uint64_t> found;
+    for (const EibiStation& station : stations) found.push_back(station.frequency);
+    return found;
+}
+
+using Names = std::vector<std::string>;
+
+Names names(const std::vector<EibiStation>& stations) {
+    Names found;
+    for (const EibiStation& station : stations) found.push_back(station.station);
+    return found;
+}
+
+// What each lookup the interface makes finds around 6070 kHz: the nearby list, the empty
+// search, and the search by the name "Radio".
+std::vector<Names> found_by_each(StationLookup& lookup) {
+    return {names(lookup.stations_near(6'070'000)), names(lookup.search_stations("", 6'070'000)),
+            names(lookup.search_stations("Radio", 0))};
+}
+
+std::vector<Names> each(const Names& expected) {
+    return {expected, expected, expected};
+}
+
+// The lookups go through one StationLookup for the whole test, as the interface keeps one.
 class ScheduleLookupTest : public StorageTest {
 protected:
     void SetUp() override {
@@ -11,17 +47,7 @@ protected:
         StationDb::initialize_database();
     }
 
-    static void add_stations(const std::vector<std::pair<std::uint64_t, std::string>>& stations) {
-        for (const auto& [frequency, name] : stations)
-            run_sql("INSERT INTO eibi (frequency, station, time, language, target) VALUES (" +
-                    std::to_string(frequency) + ", '" + name + "', '0000-2400', 'E', 'Eu')");
-    }
-
-    static std::vector<std::uint64_t> frequencies(const std::vector<EibiStation>& stations) {
-        std::vector<std::uint64_t> found;
-        for (const EibiStation& station : stations) found.push_back(station.frequency);
-        return found;
-    }
+    StationLookup lookup;
 };
 
 TEST_F(ScheduleLookupTest, SearchWindowsAndNameSearch) {
@@ -48,7 +74,7 @@ TEST_F(ScheduleLookupTest, SearchWindowsAndNameSearch) {
         {"1e400", {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(frequencies(StationDb::search_stations(c.text, 6'070'000)), c.expected) << '"' << c.text << '"';
+        EXPECT_EQ(frequencies(lookup.search_stations(c.text, 6'070'000)), c.expected) << '"' << c.text << '"';
 }
 
 TEST_F(ScheduleLookupTest, EmptySearchShowsFiftyLowestWithinHundredKilohertz) {
@@ -57,7 +83,7 @@ TEST_F(ScheduleLookupTest, EmptySearchShowsFiftyLowestWithinHundredKilohertz) {
     add_stations(stations);
 
     for (const char* empty : {"", "  \t "}) {
-        const std::vector<std::uint64_t> found = frequencies(StationDb::search_stations(empty, 7'100'000));
+        const std::vector<std::uint64_t> found = frequencies(lookup.search_stations(empty, 7'100'000));
         ASSERT_EQ(found.size(), 50u);
         EXPECT_EQ(found.front(), 7'141'000u);
         EXPECT_EQ(found.back(), 7'190'000u);
@@ -67,9 +93,9 @@ TEST_F(ScheduleLookupTest, EmptySearchShowsFiftyLowestWithinHundredKilohertz) {
 TEST_F(ScheduleLookupTest, NearWindowIsTwoKilohertzAndSaturates) {
     add_stations({{0, "Zero"}, {3'500, "Edge"}, {3'501, "Out"}, {7'098'000, "A"}, {7'102'000, "B"}, {7'102'001, "C"}});
 
-    EXPECT_EQ(frequencies(StationDb::stations_near(1'500)), (std::vector<std::uint64_t>{0, 3'500}));
-    EXPECT_EQ(frequencies(StationDb::stations_near(7'100'000)), (std::vector<std::uint64_t>{7'098'000, 7'102'000}));
-    EXPECT_TRUE(StationDb::stations_near(std::numeric_limits<std::uint64_t>::max()).empty());
+    EXPECT_EQ(frequencies(lookup.stations_near(1'500)), (std::vector<std::uint64_t>{0, 3'500}));
+    EXPECT_EQ(frequencies(lookup.stations_near(7'100'000)), (std::vector<std::uint64_t>{7'098'000, 7'102'000}));
+    EXPECT_TRUE(lookup.stations_near(std::numeric_limits<std::uint64_t>::max()).empty());
 }
 
 TEST_F(ScheduleLookupTest, ReturnsWholeRowsAndNoUnreadableOnes) {
@@ -82,9 +108,84 @@ TEST_F(ScheduleLookupTest, ReturnsWholeRowsAndNoUnreadableOnes) {
             "('6070004', 'Text frequency', '0000-2400', 'E', 'Eu');");
 
     const std::vector<EibiStation> expected{{6070000, "Channel 292", "0900-1700", "G", "WEu"}};
-    EXPECT_EQ(StationDb::stations_near(6070000), expected);
-    EXPECT_EQ(StationDb::search_stations("6070", 0), expected);
-    EXPECT_EQ(StationDb::search_stations("e", 0), expected);
+    EXPECT_EQ(lookup.stations_near(6070000), expected);
+    EXPECT_EQ(lookup.search_stations("6070", 0), expected);
+    EXPECT_EQ(lookup.search_stations("e", 0), expected);
+}
+
+TEST_F(ScheduleLookupTest, SeesTheScheduleAnotherConnectionReplaced) {
+    struct Case {
+        const char* how;
+        std::function<void()> replace;
+    };
+    const Case cases[] = {
+        {"download",
+         [] {
+             EXPECT_EQ(StationDb::import_schedule_text("6071;0000-2400;;D;Radio New;G;WEu\n", {}),
+                       "Succ\xC3\xA8s ! 1 stations enregistr\xC3\xA9" "es.");
+         }},
+        {"CSV import",
+         [] {
+             write_bytes("eibi.csv", "frequency;station;time;language;target\n6071000;Radio New;0000-2400;G;WEu\n");
+             EXPECT_TRUE(StationDb::import_schedule_csv("eibi.csv").ok());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        run_sql("DELETE FROM eibi");
+        add_stations({{6'070'000, "Radio Old"}});
+        ASSERT_EQ(found_by_each(lookup), each({"Radio Old"}));
+
+        c.replace();
+        EXPECT_EQ(found_by_each(lookup), each({"Radio New"}));
+    }
+}
+
+TEST_F(ScheduleLookupTest, FailuresGiveEmptyListsUntilTheTableIsBack) {
+    add_stations({{6'070'000, "Radio Old"}});
+    ASSERT_EQ(found_by_each(lookup), each({"Radio Old"}));
+
+    run_sql("DROP TABLE eibi");
+    EXPECT_EQ(found_by_each(lookup), each({}));
+    EXPECT_EQ(found_by_each(lookup), each({}));
+
+    StationDb::initialize_database();
+    add_stations({{6'070'000, "Radio Back"}});
+    EXPECT_EQ(found_by_each(lookup), each({"Radio Back"}));
+}
+
+#ifndef _WIN32
+// Windows refuses to delete or replace a file that is open.
+TEST_F(ScheduleLookupTest, FileReplacedOrDeletedUnderItsNameIsNotReadFromTheOldOne) {
+    ASSERT_EQ(found_by_each(lookup), each({}));  // the connection is open from here on
+    add_stations({{6'070'000, "Radio Kept"}});
+    ASSERT_EQ(found_by_each(lookup), each({"Radio Kept"}));
+    // A copy of the file alone, taken while that connection is open, holds every commit.
+    std::filesystem::copy_file("memories.db", "copy.db");
+    run_sql("UPDATE eibi SET station = 'Radio Changed'");
+    ASSERT_EQ(found_by_each(lookup), each({"Radio Changed"}));
+
+    std::filesystem::rename("copy.db", "memories.db");
+    EXPECT_EQ(found_by_each(lookup), each({"Radio Kept"}));
+    EXPECT_EQ(integrity_check(), "ok");
+
+    std::filesystem::remove("memories.db");
+    EXPECT_EQ(found_by_each(lookup), each({}));
+}
+#endif
+
+using StationLookupFileTest = StorageTest;
+
+TEST_F(StationLookupFileTest, LookupBeforeTheDatabaseExistsAndAfter) {
+    StationLookup lookup;
+    EXPECT_EQ(found_by_each(lookup), each({}));
+    // Creating the file is initialize_database's work, not a lookup's.
+    EXPECT_FALSE(std::filesystem::exists(directory() / "memories.db"));
+
+    StationDb::initialize_database();
+    EXPECT_EQ(found_by_each(lookup), each({}));
+    add_stations({{6'070'000, "Radio First"}});
+    EXPECT_EQ(found_by_each(lookup), each({"Radio First"}));
 }
 
 TEST(OnAir, FollowsTheDailySpan) {
