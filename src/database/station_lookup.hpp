@@ -6,13 +6,13 @@
 // One thread only: the object and its connection belong to the thread that uses them (the user
 // interface's); the connection is opened without SQLite's own locking. Other connections may
 // change the database meanwhile: each lookup runs in a read transaction of its own and ends it,
-// so it sees the last schedule committed before it.
+// so it sees the last schedule committed before it. A search by text gives the same rows at every
+// frequency: they are found again only once the text changes or another connection commits.
 #include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
 
-#include "database/sqlite_connection.hpp"
 #include "database/station_db.hpp"
 
 class StationLookup {
@@ -32,13 +32,9 @@ public:
 private:
     struct Prepared;
 
-    // Entries within centre +- half_width (saturating), the first `limit` of them (negative: all).
-    std::vector<EibiStation> stations_around(std::uint64_t centre, std::uint64_t half_width, std::int64_t limit);
-    // Binds and reads every usable row, then ends the statement's read transaction.
-    template <typename Bind>
-    std::vector<EibiStation> run(Statement Prepared::*query, Bind bind);
-    // The open connection and its statements, opened again when the file was replaced; null when
-    // memories.db cannot be read (missing, not a database, no table eibi): the next lookup tries again.
+    // The open connection and its statements, opened again when the file was replaced or a step
+    // failed; null when memories.db cannot be read (missing, not a database, no table eibi): the
+    // next lookup tries again.
     Prepared* prepared();
 
     std::unique_ptr<Prepared> prepared_;
