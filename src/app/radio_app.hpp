@@ -67,7 +67,7 @@ public:
     // ---- Link and serial settings ---------------------------------------------------------
     std::optional<Sender<LinkCommand>> command_tx;
     std::optional<Receiver<LinkEvent>> event_rx;
-    StopFlag stop_flag = std::make_shared<std::atomic<bool>>(false);
+    StopFlag stop_flag = std::make_shared<StopSignal>();
     bool connected = false;
     // The radio has answered a read of the VFO not selected: this link reads and sets that VFO
     // without selecting it. Until then, and after a refusal, it is reached by selecting it.

@@ -55,7 +55,7 @@ Status RadioApp::open_link() {
     event_rx = std::move(events_rx);
     // Each worker gets a flag of its own: a worker that was told to stop keeps seeing its flag
     // raised even when a new connection starts right away.
-    stop_flag = std::make_shared<std::atomic<bool>>(false);
+    stop_flag = std::make_shared<StopSignal>();
 
     auto started = start_link(port_name, baud_rate, std::move(commands_rx), std::move(events_tx),
                               stop_flag, services_.repaint);
@@ -106,7 +106,7 @@ void RadioApp::disconnect() {
     // The radio keeps its scope, but stops sending us its sweeps.
     if (scope.open && command_tx) command_tx->send(SetScopeOutput{false});
     if (command_tx) command_tx->send(Disconnect{});
-    stop_flag->store(true);
+    stop_flag->raise();
     connected = false;
     command_tx.reset();
     event_rx.reset();

@@ -7,6 +7,7 @@
 
 #include "comm/link_worker.hpp"
 #include "comm/serial_port.hpp"
+#include "comm/wakeup.hpp"
 
 namespace {
 constexpr auto kPortTimeout = std::chrono::milliseconds(10);
@@ -35,13 +36,15 @@ bool LinkHandle::wait_until_ended(std::chrono::milliseconds limit) const {
 Result<LinkHandle> start_link(const std::string& port_name, std::uint32_t baud_rate,
                               Receiver<LinkCommand> commands, Sender<LinkEvent> events,
                               StopFlag stop_flag, RepaintRequest repaint) {
+    auto wakeup = Wakeup::create();
+    if (!wakeup) return Error{kOpenErrorPrefix + wakeup.error()};
     auto port = open_serial_port(port_name, baud_rate, kPortTimeout);
     if (!port) return Error{kOpenErrorPrefix + port.error()};
 
     auto state = std::make_shared<LinkHandle::State>();
-    auto worker = std::make_unique<LinkWorker>(std::move(port).value(), std::move(commands),
-                                               std::move(events), std::move(stop_flag),
-                                               std::move(repaint));
+    auto worker = std::make_unique<LinkWorker>(std::move(port).value(), std::move(wakeup).value(),
+                                               std::move(commands), std::move(events),
+                                               std::move(stop_flag), std::move(repaint));
     try {
         std::thread([worker = std::move(worker), state]() mutable {
             worker->run();

@@ -1,6 +1,5 @@
 #pragma once
 // Starting a link worker on a serial port, and enumerating the ports.
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -11,9 +10,10 @@
 #include "common/channel.hpp"
 #include "common/repaint.hpp"
 #include "common/result.hpp"
+#include "common/stop_signal.hpp"
 #include "comm/link_messages.hpp"
 
-using StopFlag = std::shared_ptr<std::atomic<bool>>;
+using StopFlag = std::shared_ptr<StopSignal>;
 
 // Lets the starter wait, for a bounded time, until a worker has ended (for example so that a
 // queued SetPtt off reaches the radio before the process exits). Never blocks without a limit.
@@ -28,7 +28,7 @@ private:
     std::shared_ptr<State> state_;
 };
 
-// Opens the port (8N1, raw, no flow control, DTR/RTS cleared, 10 ms time-outs) and starts a
+// Opens the port (8N1, raw, no flow control, DTR/RTS cleared, 10 ms write time-out) and starts a
 // detached worker thread that owns it. On failure everything given is released and the error is
 // "Erreur d'ouverture: " followed by the port's error text.
 Result<LinkHandle> start_link(const std::string& port_name, std::uint32_t baud_rate,

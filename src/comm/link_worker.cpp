@@ -9,19 +9,29 @@
 #include "comm/civ_decoder.hpp"
 #include "comm/command_coalescing.hpp"
 
-LinkWorker::LinkWorker(std::unique_ptr<SerialPort> port, Receiver<LinkCommand> commands,
-                       Sender<LinkEvent> events, StopFlag stop_flag, RepaintRequest repaint)
+LinkWorker::LinkWorker(std::unique_ptr<SerialPort> port, std::shared_ptr<Wakeup> wakeup,
+                       Receiver<LinkCommand> commands, Sender<LinkEvent> events, StopFlag stop_flag,
+                       RepaintRequest repaint)
     : port_(std::move(port)),
+      wakeup_(std::move(wakeup)),
       commands_(std::move(commands)),
       events_(std::move(events)),
       stop_flag_(std::move(stop_flag)),
       repaint_(std::move(repaint)) {
     const auto start = Clock::now();
     fast_timer_ = transmit_state_timer_ = slow_timer_ = last_frame_ = start;
+    // Held weakly: the interface keeps its stop flag after the worker has gone, and with it this.
+    const auto wake = [weak = std::weak_ptr<Wakeup>(wakeup_)] {
+        if (const auto wakeup = weak.lock()) wakeup->raise();
+    };
+    commands_.notify_on_send(wake);
+    stop_flag_->notify_on_raise(wake);
 }
 
 void LinkWorker::run() {
     while (!stop_requested()) {
+        // Lowered before the queue is looked at: a command sent from here on raises it again.
+        wakeup_->take();
         write_queued_commands();
         if (stop_requested()) break;
 
@@ -32,15 +42,17 @@ void LinkWorker::run() {
         }
         write_due_polls(now);
 
-        const auto read = port_->read_some(read_buffer_);
+        const auto read = port_->read_some(read_buffer_, time_to_wait(), *wakeup_);
         if (!read) {
             deliver(LinkLost{kSerialLostPrefix + read.error()});
             return;
         }
+        if (read.value() == 0) continue;
         assembler_.append(std::span(read_buffer_).first(read.value()));
         decode_pending();
-
-        std::this_thread::sleep_for(kRoundPause);
+        // The radio sends in bursts (a scope sweep is hundreds of bytes): the rest of one gathers
+        // meanwhile rather than waking the worker for every few bytes. A command still goes at once.
+        wakeup_->wait(std::min(kBurstGather, time_to_wait()));
     }
     // Commands sent just before the stop still reach the radio, receive first.
     write_closing_commands();
@@ -102,11 +114,20 @@ void LinkWorker::write_due_polls(Clock::time_point now) {
         write_poll(civ::kTransmitStatePoll);
         transmit_state_timer_ = now;
     }
-    // Settings are not re-read while transmitting; the cycle resumes where it stopped.
-    if (!flags_.transmitting && now - slow_timer_ >= kSlowPeriod) {
+    if (slow_cycle_runs() && now - slow_timer_ >= kSlowPeriod) {
         write_poll(next_slow_poll());
         slow_timer_ = now;
     }
+}
+
+// Until the next poll or the watchdog is due; no wait while commands are still waiting their turn.
+std::chrono::milliseconds LinkWorker::time_to_wait() const {
+    if (!pending_.empty()) return std::chrono::milliseconds(0);
+    auto due = std::min({fast_timer_ + kFastPeriod, transmit_state_timer_ + kTransmitStatePeriod,
+                         last_frame_ + kSilenceLimit});
+    if (slow_cycle_runs()) due = std::min(due, slow_timer_ + kSlowPeriod);
+    // Rounded up: a wait that ends before the time would only wait again.
+    return std::max(std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()), std::chrono::milliseconds(0));
 }
 
 // The next setting of the slow cycle; the other VFO's are left out once the radio refused them.

@@ -1,7 +1,9 @@
 #pragma once
 // The loop that owns the serial port for the life of one connection: it writes queued commands,
 // polls the transceiver on a fixed schedule, decodes what comes back into events, and ends on the
-// stop flag, on 2.5 s without a frame from the transceiver, or on a read error.
+// stop flag, on 2.5 s without a frame from the transceiver, or on a read error. Between times it
+// waits on the port and on its wake-up together, which every queued command and the stop flag
+// raise: nothing else wakes it before the next poll is due.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -15,26 +17,30 @@
 #include "comm/link_flags.hpp"
 #include "comm/scope_assembler.hpp"
 #include "comm/serial_port.hpp"
+#include "comm/wakeup.hpp"
 
 class LinkWorker {
 public:
     using Clock = std::chrono::steady_clock;
 
     static constexpr auto kCommandPause = std::chrono::milliseconds(20);
-    static constexpr auto kRoundPause = std::chrono::milliseconds(5);
+    static constexpr auto kBurstGather = std::chrono::milliseconds(5);
     static constexpr auto kFastPeriod = std::chrono::milliseconds(40);
     static constexpr auto kTransmitStatePeriod = std::chrono::milliseconds(80);
     static constexpr auto kSlowPeriod = std::chrono::milliseconds(150);
     static constexpr auto kSilenceLimit = std::chrono::milliseconds(2500);
 
-    LinkWorker(std::unique_ptr<SerialPort> port, Receiver<LinkCommand> commands,
+    LinkWorker(std::unique_ptr<SerialPort> port, std::shared_ptr<Wakeup> wakeup, Receiver<LinkCommand> commands,
                Sender<LinkEvent> events, StopFlag stop_flag, RepaintRequest repaint);
 
     // Loops until the worker ends; everything it owns is released with the object.
     void run();
 
 private:
-    bool stop_requested() const { return stop_flag_->load(); }
+    bool stop_requested() const { return stop_flag_->raised(); }
+    // Settings are not re-read while transmitting; the cycle resumes where it stopped.
+    bool slow_cycle_runs() const { return !flags_.transmitting; }
+    std::chrono::milliseconds time_to_wait() const;
     void take_queued_commands();
     void write_queued_commands();
     void write_closing_commands();
@@ -46,6 +52,7 @@ private:
     void deliver(LinkEvent event);
 
     std::unique_ptr<SerialPort> port_;
+    std::shared_ptr<Wakeup> wakeup_;
     Receiver<LinkCommand> commands_;
     Sender<LinkEvent> events_;
     StopFlag stop_flag_;

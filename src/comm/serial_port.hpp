@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "comm/wakeup.hpp"
 #include "common/result.hpp"
 
 class SerialPort {
@@ -19,14 +20,16 @@ public:
     // Writes every byte, giving up after the port's time-out.
     virtual Status write_all(std::span<const std::uint8_t> bytes) = 0;
 
-    // Reads what is waiting into `into`; waits at most the port's time-out for a first byte.
-    // 0 means nothing arrived in time. A line that has gone away (adapter unplugged, other end of
-    // a pseudo-terminal closed) is an error, never an endless run of empty reads.
-    virtual Result<std::size_t> read_some(std::span<std::uint8_t> into) = 0;
+    // Reads what is waiting into `into`; when nothing is, waits for a first byte until `limit` has
+    // passed or `wakeup` is raised (it is not taken here). 0 means nothing arrived. A line that
+    // has gone away (adapter unplugged, other end of a pseudo-terminal closed) is an error, never
+    // an endless run of empty reads.
+    virtual Result<std::size_t> read_some(std::span<std::uint8_t> into, std::chrono::milliseconds limit,
+                                          const Wakeup& wakeup) = 0;
 };
 
 // Opens `name` for exclusive use at `baud`, 8N1, raw, no flow control, DTR and RTS inactive, with
-// `timeout` for both reads and writes.
+// `timeout` for writes.
 Result<std::unique_ptr<SerialPort>> open_serial_port(const std::string& name, std::uint32_t baud,
                                                      std::chrono::milliseconds timeout);
 

@@ -65,12 +65,13 @@ public:
         return {};
     }
 
-    Result<std::size_t> read_some(std::span<std::uint8_t> into) override {
-        pollfd waiter{fd_, POLLIN, 0};
-        const int ready = ::poll(&waiter, 1, static_cast<int>(timeout_.count()));
+    Result<std::size_t> read_some(std::span<std::uint8_t> into, std::chrono::milliseconds limit,
+                                  const Wakeup& wakeup) override {
+        pollfd waiters[] = {{fd_, POLLIN, 0}, {static_cast<int>(wakeup.native_handle()), POLLIN, 0}};
+        const int ready = ::poll(waiters, 2, static_cast<int>(limit.count()));
         if (ready == 0 || (ready < 0 && errno == EINTR)) return std::size_t{0};
         if (ready < 0) return last_os_error();
-        if ((waiter.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) return std::size_t{0};
+        if ((waiters[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) return std::size_t{0};
 
         const ssize_t got = ::read(fd_, into.data(), into.size());
         if (got > 0) return static_cast<std::size_t>(got);

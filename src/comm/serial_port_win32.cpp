@@ -18,37 +18,109 @@ std::wstring device_path(const std::string& name) {
     return wide.rfind(L"\\\\", 0) == 0 ? wide : L"\\\\.\\" + wide;
 }
 
+// Every transfer is overlapped, so that a wait for the radio's bytes can also end on the worker's
+// wake-up. The wait for bytes (WaitCommEvent) may stay pending from one read to the next while
+// writes go on.
 class WindowsSerialPort final : public SerialPort {
 public:
-    explicit WindowsSerialPort(HANDLE handle) : handle_(handle) {}
-    ~WindowsSerialPort() override { ::CloseHandle(handle_); }
+    WindowsSerialPort(HANDLE handle, HANDLE arrival_event, HANDLE transfer_event)
+        : handle_(handle), transfer_event_(transfer_event) {
+        arrival_.hEvent = arrival_event;
+    }
+    ~WindowsSerialPort() override {
+        if (awaiting_arrival_) {
+            // The system writes into arrival_ when the wait ends: let it end first.
+            DWORD ignored = 0;
+            ::CancelIoEx(handle_, &arrival_);
+            ::GetOverlappedResult(handle_, &arrival_, &ignored, TRUE);
+        }
+        ::CloseHandle(handle_);
+        ::CloseHandle(arrival_.hEvent);
+        ::CloseHandle(transfer_event_);
+    }
     WindowsSerialPort(const WindowsSerialPort&) = delete;
     WindowsSerialPort& operator=(const WindowsSerialPort&) = delete;
 
     Status write_all(std::span<const std::uint8_t> bytes) override {
         // The driver takes the whole frame in one call or gives up after the write time-out.
-        DWORD written = 0;
-        if (!::WriteFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
-            return last_os_error();
-        if (written < bytes.size()) return Error{os_error_text(ERROR_TIMEOUT)};
+        OVERLAPPED request = transfer_request();
+        const auto written =
+            finish(::WriteFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), nullptr, &request), request);
+        if (!written) return Error{written.error()};
+        if (written.value() < bytes.size()) return Error{os_error_text(ERROR_TIMEOUT)};
         return {};
     }
 
-    Result<std::size_t> read_some(std::span<std::uint8_t> into) override {
-        DWORD got = 0;
-        if (!::ReadFile(handle_, into.data(), static_cast<DWORD>(into.size()), &got, nullptr)) return last_os_error();
-        if (got > 0) return std::size_t{got};
-        // Nothing came within the time-out, or the device has gone: some drivers answer every read
-        // of a removed adapter with nothing rather than an error. Asking for the line's state
-        // fails then, and clears any line error (framing, overrun) that would stop the reads.
-        DWORD line_errors = 0;
-        COMSTAT line_state{};
-        if (!::ClearCommError(handle_, &line_errors, &line_state)) return last_os_error();
-        return std::size_t{0};
+    Result<std::size_t> read_some(std::span<std::uint8_t> into, std::chrono::milliseconds limit,
+                                  const Wakeup& wakeup) override {
+        if (!awaiting_arrival_) {
+            // The arrival of bytes is told only for bytes that come once the wait has begun.
+            const auto queued = queued_bytes();
+            if (!queued) return Error{queued.error()};
+            if (queued.value() > 0) return read_waiting(into);
+            if (::WaitCommEvent(handle_, &arrival_mask_, &arrival_)) return read_waiting(into);
+            if (::GetLastError() != ERROR_IO_PENDING) return last_os_error();
+            awaiting_arrival_ = true;
+        }
+        const HANDLE waits[] = {arrival_.hEvent, reinterpret_cast<HANDLE>(wakeup.native_handle())};
+        const DWORD woken = ::WaitForMultipleObjects(2, waits, FALSE, static_cast<DWORD>(limit.count()));
+        if (woken == WAIT_OBJECT_0) {
+            awaiting_arrival_ = false;
+            DWORD ignored = 0;
+            if (!::GetOverlappedResult(handle_, &arrival_, &ignored, FALSE)) return last_os_error();
+            return read_waiting(into);
+        }
+        if (woken != WAIT_TIMEOUT && woken != WAIT_OBJECT_0 + 1) return last_os_error();
+        return nothing_read();
     }
 
 private:
+    // Takes what the driver holds, without waiting for more.
+    Result<std::size_t> read_waiting(std::span<std::uint8_t> into) {
+        OVERLAPPED request = transfer_request();
+        const auto got =
+            finish(::ReadFile(handle_, into.data(), static_cast<DWORD>(into.size()), nullptr, &request), request);
+        if (!got || got.value() > 0) return got;
+        return nothing_read();
+    }
+
+    // Nothing came. Some drivers answer every read of a removed adapter with nothing rather than
+    // an error, and a wait for its bytes may never end: asking for the line's state fails then.
+    Result<std::size_t> nothing_read() {
+        const auto queued = queued_bytes();
+        if (!queued) return Error{queued.error()};
+        return std::size_t{0};
+    }
+
+    // Bytes received and not read yet. Asking clears any line error (framing, overrun) that would
+    // stop the reads, and fails once the device has gone.
+    Result<std::size_t> queued_bytes() {
+        DWORD line_errors = 0;
+        COMSTAT line_state{};
+        if (!::ClearCommError(handle_, &line_errors, &line_state)) return last_os_error();
+        return std::size_t{line_state.cbInQue};
+    }
+
+    OVERLAPPED transfer_request() const {
+        OVERLAPPED request{};
+        request.hEvent = transfer_event_;
+        return request;
+    }
+
+    // Waits for the end of a transfer that `started` began; what it moved. Reads end at once,
+    // writes after the write time-out at most.
+    Result<std::size_t> finish(BOOL started, OVERLAPPED& request) {
+        if (!started && ::GetLastError() != ERROR_IO_PENDING) return last_os_error();
+        DWORD moved = 0;
+        if (!::GetOverlappedResult(handle_, &request, &moved, TRUE)) return last_os_error();
+        return std::size_t{moved};
+    }
+
     HANDLE handle_;
+    HANDLE transfer_event_;
+    OVERLAPPED arrival_{};
+    DWORD arrival_mask_ = 0;
+    bool awaiting_arrival_ = false;
 };
 
 // 8N1 at `baud`, binary, no flow control of any kind, DTR and RTS held inactive: the transceiver
@@ -77,16 +149,15 @@ bool configure_line(HANDLE handle, std::uint32_t baud) {
     return ::SetCommState(handle, &line) != 0;
 }
 
-// A read returns at once with what is waiting, waits up to `timeout` for a first byte when
-// nothing is, and a write gives up after `timeout`.
+// A read returns at once with what is waiting (the wait for bytes is the port's own), and a write
+// gives up after `timeout`.
 bool set_timeouts(HANDLE handle, std::chrono::milliseconds timeout) {
-    const auto ms = static_cast<DWORD>(timeout.count());
     COMMTIMEOUTS timeouts{};
     timeouts.ReadIntervalTimeout = MAXDWORD;
-    timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
-    timeouts.ReadTotalTimeoutConstant = ms;
+    timeouts.ReadTotalTimeoutMultiplier = 0;
+    timeouts.ReadTotalTimeoutConstant = 0;
     timeouts.WriteTotalTimeoutMultiplier = 0;
-    timeouts.WriteTotalTimeoutConstant = ms;
+    timeouts.WriteTotalTimeoutConstant = static_cast<DWORD>(timeout.count());
     return ::SetCommTimeouts(handle, &timeouts) != 0;
 }
 
@@ -110,13 +181,18 @@ Result<std::unique_ptr<SerialPort>> open_serial_port(const std::string& name, st
                                                      std::chrono::milliseconds timeout) {
     // No sharing: the port is ours alone until it is closed.
     const HANDLE handle = ::CreateFileW(device_path(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                        OPEN_EXISTING, 0, nullptr);
+                                        OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return last_os_error();
-    if (!configure_line(handle, baud) || !set_timeouts(handle, timeout) ||
+    // Manual-reset, as overlapped transfers want them.
+    const HANDLE arrival_event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    const HANDLE transfer_event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (arrival_event == nullptr || transfer_event == nullptr || !configure_line(handle, baud) ||
+        !set_timeouts(handle, timeout) || !::SetCommMask(handle, EV_RXCHAR) ||
         !::PurgeComm(handle, PURGE_RXCLEAR | PURGE_TXCLEAR)) {
         Error failure = last_os_error();
-        ::CloseHandle(handle);
+        for (const HANDLE opened : {handle, arrival_event, transfer_event})
+            if (opened != nullptr) ::CloseHandle(opened);
         return failure;
     }
-    return std::unique_ptr<SerialPort>(std::make_unique<WindowsSerialPort>(handle));
+    return std::unique_ptr<SerialPort>(std::make_unique<WindowsSerialPort>(handle, arrival_event, transfer_event));
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Unbounded FIFO channel between two threads. A send never blocks; once the receiving end is
-// released the send fails and the message is dropped. Receives never block either.
+// released the send fails and the message is dropped. Receives never block either: a receiver
+// that waits for something else meanwhile has each send wake it (notify_on_send).
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -14,6 +16,7 @@ struct ChannelState {
     std::deque<T> queue;
     int senders = 1;
     bool receiver_alive = true;
+    std::function<void()> on_send;
 };
 }  // namespace detail
 
@@ -44,6 +47,7 @@ public:
         std::lock_guard lock(state_->mutex);
         if (!state_->receiver_alive) return false;
         state_->queue.push_back(std::move(message));
+        if (state_->on_send) state_->on_send();
         return true;
     }
 
@@ -76,6 +80,13 @@ public:
         T message = std::move(state_->queue.front());
         state_->queue.pop_front();
         return message;
+    }
+
+    // Has every later send call `notify` on the sending thread, once the message is queued.
+    // It runs under the channel's lock: it must be quick and must not use the channel.
+    void notify_on_send(std::function<void()> notify) {
+        std::lock_guard lock(state_->mutex);
+        state_->on_send = std::move(notify);
     }
 
     bool senders_gone() const {

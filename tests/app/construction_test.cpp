@@ -39,7 +39,7 @@ TEST_F(ConstructionTest, EmptyDirectoryAndNoPortGiveTheDefaults) {
     EXPECT_FALSE(app.command_tx);
     EXPECT_FALSE(app.event_rx);
     EXPECT_FALSE(app.status_rx);
-    EXPECT_FALSE(app.stop_flag->load());
+    EXPECT_FALSE(app.stop_flag->raised());
     EXPECT_EQ(app.status_text, "Prêt (memories.db actif)");
     EXPECT_EQ(app.memories.size(), 23u);
     EXPECT_EQ(app.info_text, kDefaultInfoText);

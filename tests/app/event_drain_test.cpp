@@ -163,7 +163,7 @@ TEST_F(EventDrainTest, LinkLostMidDrainStillAppliesLaterEventsThenDisconnects) {
     EXPECT_FALSE(app->connected);
     EXPECT_FALSE(app->command_tx);
     EXPECT_FALSE(app->event_rx);
-    EXPECT_TRUE(flag->load());
+    EXPECT_TRUE(flag->raised());
     EXPECT_EQ(app->status_text, "Liaison série perdue : Input/output error (os error 5)");
     EXPECT_EQ(looked_up, (std::vector<std::uint64_t>{7'000'000}));
     // The disconnect routine put a transmitting radio back to receive before ending the link.

@@ -10,7 +10,7 @@ TEST_F(ExitTest, ClosingWhileTransmittingQueuesReceiveBeforeStopping) {
     app.state.transmitting = true;
     app.on_exit();
     EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetPtt{false}, Disconnect{}}));
-    EXPECT_TRUE(flag->load());
+    EXPECT_TRUE(flag->raised());
     EXPECT_FALSE(app.connected);
     EXPECT_FALSE(app.state.transmitting);  // receive is queued: offline, the window shows receive
 }

@@ -388,7 +388,7 @@ TEST(StartLink, MissingPortIsAnOpenErrorAndReleasesTheChannelEnds) {
     auto [command_sender, command_receiver] = make_channel<LinkCommand>();
     auto [event_sender, event_receiver] = make_channel<LinkEvent>();
     auto started = start_link("/dev/kestrin-no-such-port", 115200, std::move(command_receiver),
-                              std::move(event_sender), std::make_shared<std::atomic<bool>>(false), [] {});
+                              std::move(event_sender), std::make_shared<StopSignal>(), [] {});
     ASSERT_FALSE(started.ok());
     EXPECT_EQ(started.error(), "Erreur d'ouverture: No such file or directory (os error 2)");
     EXPECT_FALSE(command_sender.send(SetPtt{false}));

@@ -17,6 +17,9 @@ protected:
         auto opened = open_serial_port(line.slave_path(), 115200, 10ms);
         ASSERT_TRUE(opened.ok()) << opened.error();
         port = std::move(opened).value();
+        auto created = Wakeup::create();
+        ASSERT_TRUE(created.ok()) << created.error();
+        wakeup = std::move(created).value();
     }
 
     // Reads until `count` bytes have come or a read fails or a second passes.
@@ -25,7 +28,7 @@ protected:
         std::uint8_t buffer[256];
         const auto deadline = std::chrono::steady_clock::now() + 1s;
         while (got.size() < count && std::chrono::steady_clock::now() < deadline) {
-            auto read = port->read_some(buffer);
+            auto read = port->read_some(buffer, 10ms, *wakeup);
             if (!read) return Error{read.error()};
             got.insert(got.end(), buffer, buffer + read.value());
         }
@@ -34,6 +37,7 @@ protected:
 
     PseudoTerminal line;
     std::unique_ptr<SerialPort> port;
+    std::shared_ptr<Wakeup> wakeup;
 };
 
 TEST_F(SerialPortTest, BytesPassUnchangedBothWays) {
@@ -55,10 +59,10 @@ TEST_F(SerialPortTest, BytesPassUnchangedBothWays) {
     EXPECT_EQ(hex_text(echoed), hex_text(bytes));
 }
 
-TEST_F(SerialPortTest, ReadWithNothingWaitingGivesUpAfterTheTimeOut) {
+TEST_F(SerialPortTest, ReadWithNothingWaitingGivesUpAfterTheLimit) {
     std::uint8_t buffer[16];
     const auto start = std::chrono::steady_clock::now();
-    auto read = port->read_some(buffer);
+    auto read = port->read_some(buffer, 10ms, *wakeup);
     const auto waited = std::chrono::steady_clock::now() - start;
     ASSERT_TRUE(read.ok()) << read.error();
     EXPECT_EQ(read.value(), 0u);
@@ -66,13 +70,30 @@ TEST_F(SerialPortTest, ReadWithNothingWaitingGivesUpAfterTheTimeOut) {
     EXPECT_LT(waited, 1s);
 }
 
+TEST_F(SerialPortTest, RaisedWakeupEndsTheWaitYetWaitingBytesAreRead) {
+    std::uint8_t buffer[16];
+    wakeup->raise();
+    const auto start = std::chrono::steady_clock::now();
+    auto read = port->read_some(buffer, 10s, *wakeup);
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(read.value(), 0u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);  // not the ten seconds asked for
+    EXPECT_TRUE(wakeup->wait(0ms));  // left raised: taking it is its owner's business
+
+    const auto bytes = hex_bytes("FE FE E0 94 FB FD");
+    line.write(bytes);
+    auto got = read_bytes(bytes.size());
+    ASSERT_TRUE(got.ok()) << got.error();
+    EXPECT_EQ(hex_text(got.value()), hex_text(bytes));
+}
+
 TEST_F(SerialPortTest, HungUpLineIsAReadErrorWithTheSystemText) {
     line.hang_up();
     std::uint8_t buffer[16];
-    auto read = port->read_some(buffer);
+    auto read = port->read_some(buffer, 10ms, *wakeup);
     ASSERT_FALSE(read.ok());
     EXPECT_EQ(read.error(), "Input/output error (os error 5)");
-    EXPECT_FALSE(port->read_some(buffer).ok());  // and stays one
+    EXPECT_FALSE(port->read_some(buffer, 10ms, *wakeup).ok());  // and stays one
 }
 
 TEST_F(SerialPortTest, PortIsHeldExclusively) {

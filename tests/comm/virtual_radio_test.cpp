@@ -13,11 +13,13 @@ using namespace std::chrono_literals;
 
 // Everything the radio sends back until the first FD, or what came within `limit`.
 std::string answer_to(SerialPort& port, const std::string& request, std::chrono::milliseconds limit) {
+    const auto wakeup = Wakeup::create();
+    EXPECT_TRUE(wakeup.ok()) << wakeup.error();
     EXPECT_TRUE(port.write_all(hex_bytes(request)).ok());
     std::vector<std::uint8_t> answer;
     wait_until([&] {
         std::uint8_t chunk[64];
-        const auto got = port.read_some(chunk);
+        const auto got = port.read_some(chunk, 10ms, *wakeup.value());
         if (got) answer.insert(answer.end(), chunk, chunk + got.value());
         return !answer.empty() && answer.back() == 0xFD;
     }, limit);

@@ -44,17 +44,43 @@ TEST_F(ComPortTest, AnswersAPollThroughTheDeviceNamespaceName) {
     EXPECT_GE(radio.port().size(), 5u) << "COM10 and above need the device namespace: " << radio.port();
     auto port = open_serial_port(radio.port(), 115200, 10ms);
     ASSERT_TRUE(port.ok()) << port.error();
+    const auto wakeup = Wakeup::create();
+    ASSERT_TRUE(wakeup.ok()) << wakeup.error();
 
     ASSERT_TRUE(port.value()->write_all(hex_bytes(kFrequencyPoll)).ok());
     std::vector<std::uint8_t> answer;
     ASSERT_TRUE(wait_until([&] {
         std::uint8_t chunk[64];
-        const auto got = port.value()->read_some(chunk);
+        const auto got = port.value()->read_some(chunk, 10ms, *wakeup.value());
         if (got) answer.insert(answer.end(), chunk, chunk + got.value());
         return !answer.empty() && answer.back() == 0xFD;
     }, 2s));
     EXPECT_EQ(hex_text(answer), "FE FE E0 94 03 00 40 07 14 00 FD");
     EXPECT_EQ(received_bytes(radio), std::vector<std::string>{kFrequencyPoll});
+}
+
+TEST_F(ComPortTest, ARaisedWakeupEndsTheWaitForBytesYetAnAnswerIsRead) {
+    auto port = open_serial_port(radio.port(), 115200, 10ms);
+    ASSERT_TRUE(port.ok()) << port.error();
+    const auto wakeup = Wakeup::create();
+    ASSERT_TRUE(wakeup.ok()) << wakeup.error();
+    wakeup.value()->raise();
+
+    std::uint8_t chunk[64];
+    const auto start = std::chrono::steady_clock::now();
+    const auto nothing = port.value()->read_some(chunk, 10s, *wakeup.value());
+    ASSERT_TRUE(nothing.ok()) << nothing.error();
+    EXPECT_EQ(nothing.value(), 0u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);  // not the ten seconds asked for
+
+    ASSERT_TRUE(port.value()->write_all(hex_bytes(kFrequencyPoll)).ok());
+    std::vector<std::uint8_t> answer;
+    ASSERT_TRUE(wait_until([&] {
+        const auto got = port.value()->read_some(chunk, 10s, *wakeup.value());
+        if (got) answer.insert(answer.end(), chunk, chunk + got.value());
+        return !answer.empty() && answer.back() == 0xFD;
+    }, 2s));
+    EXPECT_EQ(hex_text(answer), "FE FE E0 94 03 00 40 07 14 00 FD");
 }
 
 TEST_F(ComPortTest, ConnectSendsTheBurstAndTheRadiosReadingsComeBack) {

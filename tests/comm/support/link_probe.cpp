@@ -25,7 +25,7 @@ Status LinkProbe::start(const std::string& port) {
 void LinkProbe::disconnect(bool was_transmitting) {
     if (was_transmitting) send(SetPtt{false});
     send(Disconnect{});
-    stop_flag_->store(true);
+    stop_flag_->raise();
 }
 
 void LinkProbe::collect() {

@@ -44,7 +44,7 @@ private:
     std::optional<Receiver<LinkCommand>> worker_commands_;
     std::optional<Receiver<LinkEvent>> events_;
     std::optional<Sender<LinkEvent>> worker_events_;
-    StopFlag stop_flag_ = std::make_shared<std::atomic<bool>>(false);
+    StopFlag stop_flag_ = std::make_shared<StopSignal>();
     std::shared_ptr<std::atomic<int>> repaints_ = std::make_shared<std::atomic<int>>(0);
     std::optional<LinkHandle> handle_;
     std::vector<SeenEvent> seen_;
