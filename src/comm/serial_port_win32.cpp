@@ -2,6 +2,7 @@
 // communications functions of the system.
 #include <windows.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "comm/serial_port.hpp"
@@ -19,33 +20,32 @@ std::wstring device_path(const std::string& name) {
 }
 
 // Every transfer is overlapped, so that a wait for the radio's bytes can also end on the worker's
-// wake-up. The wait for bytes (WaitCommEvent) may stay pending from one read to the next while
-// writes go on.
+// wake-up. The wait is a read of one byte, kept going from one call to the next until it ends;
+// what else has come by then is read at once behind it.
 class WindowsSerialPort final : public SerialPort {
 public:
-    WindowsSerialPort(HANDLE handle, HANDLE arrival_event, HANDLE transfer_event)
-        : handle_(handle), transfer_event_(transfer_event) {
-        arrival_.hEvent = arrival_event;
+    WindowsSerialPort(HANDLE handle, HANDLE read_event, HANDLE write_event) : handle_(handle) {
+        reading_.hEvent = read_event;
+        writing_.hEvent = write_event;
     }
     ~WindowsSerialPort() override {
-        if (awaiting_arrival_) {
-            // The system writes into arrival_ when the wait ends: let it end first.
+        if (first_byte_pending_) {
+            // The system writes into reading_ and first_byte_ when the read ends: let it end first.
             DWORD ignored = 0;
-            ::CancelIoEx(handle_, &arrival_);
-            ::GetOverlappedResult(handle_, &arrival_, &ignored, TRUE);
+            ::CancelIoEx(handle_, &reading_);
+            ::GetOverlappedResult(handle_, &reading_, &ignored, TRUE);
         }
         ::CloseHandle(handle_);
-        ::CloseHandle(arrival_.hEvent);
-        ::CloseHandle(transfer_event_);
+        ::CloseHandle(reading_.hEvent);
+        ::CloseHandle(writing_.hEvent);
     }
     WindowsSerialPort(const WindowsSerialPort&) = delete;
     WindowsSerialPort& operator=(const WindowsSerialPort&) = delete;
 
     Status write_all(std::span<const std::uint8_t> bytes) override {
         // The driver takes the whole frame in one call or gives up after the write time-out.
-        OVERLAPPED request = transfer_request();
-        const auto written =
-            finish(::WriteFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), nullptr, &request), request);
+        const BOOL started = ::WriteFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), nullptr, &writing_);
+        const auto written = finish(started, writing_);
         if (!written) return Error{written.error()};
         if (written.value() < bytes.size()) return Error{os_error_text(ERROR_TIMEOUT)};
         return {};
@@ -53,37 +53,33 @@ public:
 
     Result<std::size_t> read_some(std::span<std::uint8_t> into, std::chrono::milliseconds limit,
                                   const Wakeup& wakeup) override {
-        if (!awaiting_arrival_) {
-            // The arrival of bytes is told only for bytes that come once the wait has begun.
-            const auto queued = queued_bytes();
-            if (!queued) return Error{queued.error()};
-            if (queued.value() > 0) return read_waiting(into);
-            if (::WaitCommEvent(handle_, &arrival_mask_, &arrival_)) return read_waiting(into);
-            if (::GetLastError() != ERROR_IO_PENDING) return last_os_error();
-            awaiting_arrival_ = true;
+        if (!first_byte_pending_) {
+            if (!::ReadFile(handle_, &first_byte_, 1, nullptr, &reading_) && ::GetLastError() != ERROR_IO_PENDING)
+                return last_os_error();
+            first_byte_pending_ = true;
         }
-        const HANDLE waits[] = {arrival_.hEvent, reinterpret_cast<HANDLE>(wakeup.native_handle())};
+        const HANDLE waits[] = {reading_.hEvent, reinterpret_cast<HANDLE>(wakeup.native_handle())};
         const DWORD woken = ::WaitForMultipleObjects(2, waits, FALSE, static_cast<DWORD>(limit.count()));
-        if (woken == WAIT_OBJECT_0) {
-            awaiting_arrival_ = false;
-            DWORD ignored = 0;
-            if (!::GetOverlappedResult(handle_, &arrival_, &ignored, FALSE)) return last_os_error();
-            return read_waiting(into);
-        }
-        if (woken != WAIT_TIMEOUT && woken != WAIT_OBJECT_0 + 1) return last_os_error();
-        return nothing_read();
+        if (woken == WAIT_TIMEOUT || woken == WAIT_OBJECT_0 + 1) return nothing_read();
+        if (woken != WAIT_OBJECT_0) return last_os_error();
+
+        first_byte_pending_ = false;
+        DWORD got = 0;
+        if (!::GetOverlappedResult(handle_, &reading_, &got, FALSE)) return last_os_error();
+        if (got == 0) return nothing_read();
+        into[0] = first_byte_;
+        const auto queued = queued_bytes();
+        if (!queued) return Error{queued.error()};
+        const auto rest = into.subspan(1, std::min(queued.value(), into.size() - 1));
+        if (rest.empty()) return std::size_t{1};
+        // Bytes the driver holds already: the read ends at once.
+        const BOOL started = ::ReadFile(handle_, rest.data(), static_cast<DWORD>(rest.size()), nullptr, &reading_);
+        const auto more = finish(started, reading_);
+        if (!more) return Error{more.error()};
+        return 1 + more.value();
     }
 
 private:
-    // Takes what the driver holds, without waiting for more.
-    Result<std::size_t> read_waiting(std::span<std::uint8_t> into) {
-        OVERLAPPED request = transfer_request();
-        const auto got =
-            finish(::ReadFile(handle_, into.data(), static_cast<DWORD>(into.size()), nullptr, &request), request);
-        if (!got || got.value() > 0) return got;
-        return nothing_read();
-    }
-
     // Nothing came. Some drivers answer every read of a removed adapter with nothing rather than
     // an error, and a wait for its bytes may never end: asking for the line's state fails then.
     Result<std::size_t> nothing_read() {
@@ -101,14 +97,7 @@ private:
         return std::size_t{line_state.cbInQue};
     }
 
-    OVERLAPPED transfer_request() const {
-        OVERLAPPED request{};
-        request.hEvent = transfer_event_;
-        return request;
-    }
-
-    // Waits for the end of a transfer that `started` began; what it moved. Reads end at once,
-    // writes after the write time-out at most.
+    // Waits for the end of a transfer that `started` began; what it moved.
     Result<std::size_t> finish(BOOL started, OVERLAPPED& request) {
         if (!started && ::GetLastError() != ERROR_IO_PENDING) return last_os_error();
         DWORD moved = 0;
@@ -117,10 +106,10 @@ private:
     }
 
     HANDLE handle_;
-    HANDLE transfer_event_;
-    OVERLAPPED arrival_{};
-    DWORD arrival_mask_ = 0;
-    bool awaiting_arrival_ = false;
+    OVERLAPPED reading_{};
+    OVERLAPPED writing_{};
+    std::uint8_t first_byte_ = 0;  // the system's while its read is pending
+    bool first_byte_pending_ = false;
 };
 
 // 8N1 at `baud`, binary, no flow control of any kind, DTR and RTS held inactive: the transceiver
@@ -149,13 +138,10 @@ bool configure_line(HANDLE handle, std::uint32_t baud) {
     return ::SetCommState(handle, &line) != 0;
 }
 
-// A read returns at once with what is waiting (the wait for bytes is the port's own), and a write
-// gives up after `timeout`.
+// A read waits for as many bytes as it asks for (the port asks only for what is there, or for one
+// byte when it waits), and a write gives up after `timeout`.
 bool set_timeouts(HANDLE handle, std::chrono::milliseconds timeout) {
     COMMTIMEOUTS timeouts{};
-    timeouts.ReadIntervalTimeout = MAXDWORD;
-    timeouts.ReadTotalTimeoutMultiplier = 0;
-    timeouts.ReadTotalTimeoutConstant = 0;
     timeouts.WriteTotalTimeoutMultiplier = 0;
     timeouts.WriteTotalTimeoutConstant = static_cast<DWORD>(timeout.count());
     return ::SetCommTimeouts(handle, &timeouts) != 0;
@@ -184,15 +170,14 @@ Result<std::unique_ptr<SerialPort>> open_serial_port(const std::string& name, st
                                         OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return last_os_error();
     // Manual-reset, as overlapped transfers want them.
-    const HANDLE arrival_event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    const HANDLE transfer_event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (arrival_event == nullptr || transfer_event == nullptr || !configure_line(handle, baud) ||
-        !set_timeouts(handle, timeout) || !::SetCommMask(handle, EV_RXCHAR) ||
-        !::PurgeComm(handle, PURGE_RXCLEAR | PURGE_TXCLEAR)) {
+    const HANDLE read_event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    const HANDLE write_event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (read_event == nullptr || write_event == nullptr || !configure_line(handle, baud) ||
+        !set_timeouts(handle, timeout) || !::PurgeComm(handle, PURGE_RXCLEAR | PURGE_TXCLEAR)) {
         Error failure = last_os_error();
-        for (const HANDLE opened : {handle, arrival_event, transfer_event})
+        for (const HANDLE opened : {handle, read_event, write_event})
             if (opened != nullptr) ::CloseHandle(opened);
         return failure;
     }
-    return std::unique_ptr<SerialPort>(std::make_unique<WindowsSerialPort>(handle, arrival_event, transfer_event));
+    return std::unique_ptr<SerialPort>(std::make_unique<WindowsSerialPort>(handle, read_event, write_event));
 }
