@@ -50,9 +50,10 @@ void LinkWorker::run() {
         if (read.value() == 0) continue;
         assembler_.append(std::span(read_buffer_).first(read.value()));
         decode_pending();
-        // The radio sends in bursts (a scope sweep is hundreds of bytes): the rest of one gathers
-        // meanwhile rather than waking the worker for every few bytes. A command still goes at once.
-        wakeup_->wait(std::min(kBurstGather, time_to_wait()));
+        // The rest of a frame cut short is on its way, and the radio sends in bursts (a scope
+        // sweep is hundreds of bytes): more gathers meanwhile rather than waking the worker for
+        // every few bytes. A command still goes at once.
+        if (!assembler_.pending().empty()) wakeup_->wait(std::min(kBurstGather, time_to_wait()));
     }
     // Commands sent just before the stop still reach the radio, receive first.
     write_closing_commands();
