@@ -20,7 +20,7 @@ LinkWorker::LinkWorker(std::unique_ptr<SerialPort> port, std::shared_ptr<Wakeup>
       repaint_(std::move(repaint)) {
     const auto start = Clock::now();
     fast_timer_ = transmit_state_timer_ = slow_timer_ = last_frame_ = start;
-    // Held weakly: the interface keeps its stop flag after the worker has gone, and with it this.
+    // Held weakly: the interface keeps its stop flag, and with it this, after the worker has gone.
     const auto wake = [weak = std::weak_ptr<Wakeup>(wakeup_)] {
         if (const auto wakeup = weak.lock()) wakeup->raise();
     };

@@ -21,7 +21,9 @@ std::wstring device_path(const std::string& name) {
 
 // Every transfer is overlapped, so that a wait for the radio's bytes can also end on the worker's
 // wake-up. The wait is a read of one byte, kept going from one call to the next until it ends;
-// what else has come by then is read at once behind it.
+// what else has come by then is read at once behind it. (A pending WaitCommEvent would do, but
+// Wine cancels it within milliseconds; and Wine ends an overlapped read only once every byte asked
+// for has come, whatever the read time-outs say.)
 class WindowsSerialPort final : public SerialPort {
 public:
     WindowsSerialPort(HANDLE handle, HANDLE read_event, HANDLE write_event) : handle_(handle) {

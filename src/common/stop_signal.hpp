@@ -15,11 +15,10 @@ public:
     }
     bool raised() const { return raised_.load(); }
 
-    // Has a raise call `notify` on the raising thread, now too if it is raised already.
+    // Has every later raise call `notify` on the raising thread.
     void notify_on_raise(std::function<void()> notify) {
         std::lock_guard lock(mutex_);
         on_raise_ = std::move(notify);
-        if (raised_.load() && on_raise_) on_raise_();
     }
 
 private:
