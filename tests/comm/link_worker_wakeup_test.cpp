@@ -22,6 +22,13 @@ const std::string kPttOff = "FE FE 94 E0 1C 00 00 FD";
 
 bool is_write(const SilentPort::Entry& entry) { return !entry.written.empty(); }
 
+// Waits the worker asked to last a while (a wait of 0 only looks for bytes waiting).
+long waits_for_a_while(const std::vector<SilentPort::Entry>& entries) {
+    return std::count_if(entries.begin(), entries.end(), [](const auto& entry) {
+        return !is_write(entry) && entry.limit > std::chrono::milliseconds(0);
+    });
+}
+
 std::size_t count_written(const std::vector<SilentPort::Entry>& entries, const std::string& bytes) {
     return static_cast<std::size_t>(
         std::count_if(entries.begin(), entries.end(), [&](const auto& entry) { return entry.written == bytes; }));
@@ -69,12 +76,17 @@ TEST_F(LinkWorkerWakeupTest, CommandSentWhileTheWorkerWaitsEndsTheWaitAndIsWritt
     ASSERT_TRUE(wait_until([&] { return log->waiting(); }, 5s));
     commands->send(SetAfGain{80});
     ASSERT_TRUE(wait_for_written(1, kAfGain80));
+    ASSERT_TRUE(wait_until([&] { return log->waiting(); }, 5s));
+    stop_worker();
 
+    // Polls may come before the first wait on a busy machine.
     const auto entries = log->entries();
-    ASSERT_GE(entries.size(), 2u);
-    EXPECT_FALSE(is_write(entries[0]));
-    EXPECT_TRUE(entries[0].woken);
-    EXPECT_EQ(entries[1].written, kAfGain80);
+    const auto command = std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.written == kAfGain80; });
+    ASSERT_NE(command, entries.begin());
+    EXPECT_FALSE(is_write(command[-1]));
+    EXPECT_TRUE(command[-1].woken);
+    // Then it waits again, and only the stop ends that wait: the command's wake-up is spent.
+    EXPECT_EQ(waits_for_a_while(entries), 2);
 }
 
 TEST_F(LinkWorkerWakeupTest, StopRaisedWhileTheWorkerWaitsEndsItAtOnce) {
@@ -82,9 +94,12 @@ TEST_F(LinkWorkerWakeupTest, StopRaisedWhileTheWorkerWaitsEndsItAtOnce) {
     ASSERT_TRUE(wait_until([&] { return log->waiting(); }, 5s));
     stop_worker();
 
+    // Polls may come first on a busy machine; the one wait is the stop's.
     const auto entries = log->entries();
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_TRUE(entries[0].woken);
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(waits_for_a_while(entries), 1);
+    EXPECT_FALSE(is_write(entries.back()));
+    EXPECT_TRUE(entries.back().woken);
 }
 
 TEST_F(LinkWorkerWakeupTest, CommandLeftForTheNextRoundIsNotHeldBackByAWait) {
@@ -111,9 +126,10 @@ TEST_F(LinkWorkerWakeupTest, IdleWorkerWakesOnlyWhenAPollIsDue) {
         if (is_write(entries[i])) continue;
         ++waits;
         EXPECT_LE(entries[i].limit, LinkWorker::kFastPeriod) << "wait " << i;
-        // A wait that ran out was for a poll: one follows it, unless the worker ended there.
-        const bool ran_out = !entries[i].woken && i + 1 < entries.size();
-        EXPECT_TRUE(!ran_out || is_write(entries[i + 1])) << "wait " << i;
+        if (i + 1 == entries.size()) continue;  // the one the stop may have ended
+        // Nothing else cuts a wait short, and each one runs out when a poll is due.
+        EXPECT_FALSE(entries[i].woken) << "wait " << i;
+        EXPECT_TRUE(is_write(entries[i + 1])) << "wait " << i;
     }
     EXPECT_GE(waits, 8u);
 }
