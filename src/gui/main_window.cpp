@@ -19,6 +19,7 @@
 #include "gui/fonts/font_set.hpp"
 #include "gui/frame_pacer.hpp"
 #include "gui/input_queue.hpp"
+#include "gui/rasterizer_threads.hpp"
 #include "gui/render/gl_pixel_texture.hpp"
 #include "gui/render/repaint_requests.hpp"
 #include "gui/render/retained_renderer.hpp"
@@ -207,6 +208,7 @@ std::future<Fonts> start_building_fonts() {
 }  // namespace
 
 int run_main_window() {
+    prefer_rasterizing_on_the_calling_thread();  // before any other thread may read the environment
     std::future<Fonts> building_fonts = start_building_fonts();
     glfwSetErrorCallback(remember_glfw_error);
     if (!glfwInit()) {
