@@ -1,6 +1,6 @@
 #include "gui/render/gl_pixel_texture.hpp"
 
-#include <GLFW/glfw3.h>
+#include "gui/render/gl_api.hpp"  // OpenGL past 1.1: GL_CLAMP_TO_EDGE
 
 #include <cstdint>
 #include <vector>

@@ -1,11 +1,12 @@
 #include "gui/render/retained_renderer.hpp"
 
-#include <GLFW/glfw3.h>
 #include <imgui_impl_opengl3.h>
 
+#include <optional>
 #include <utility>
 
 #include "gui/render/draw_geometry.hpp"
+#include "gui/render/frame_scroller.hpp"
 #include "gui/render/gl_api.hpp"
 
 namespace {
@@ -23,8 +24,10 @@ long total_area(const std::vector<PixelRect>& rects) {
 
 RetainedRenderer::RetainedRenderer(std::unique_ptr<Presenter> presenter, ImVec4 clear_colour)
     : presenter_(std::move(presenter)), clear_colour_(clear_colour) {
-    if (const GlApi* gl = gl_api()) scroller_.emplace(*gl);
+    if (const GlApi* gl = gl_api()) scroller_ = std::make_unique<FrameScroller>(*gl);
 }
+
+RetainedRenderer::~RetainedRenderer() = default;
 
 void RetainedRenderer::scroll(const FrameDamage::Scroll& scroll) {
     if (scroller_) damage_.scroll(scroll);

@@ -6,18 +6,19 @@
 #include <imgui.h>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "gui/render/clipped_draw_data.hpp"
 #include "gui/render/frame_damage.hpp"
-#include "gui/render/frame_scroller.hpp"
 #include "gui/render/presenter.hpp"
+
+class FrameScroller;
 
 class RetainedRenderer {
 public:
     // Needs a current OpenGL context with Dear ImGui's OpenGL 3 renderer initialised.
     RetainedRenderer(std::unique_ptr<Presenter> presenter, ImVec4 clear_colour);
+    ~RetainedRenderer();
 
     // Draws and presents what changed in `frame`; returns the rectangles drawn, none when the
     // frame looks like the last one.
@@ -37,6 +38,6 @@ private:
     ImVec4 clear_colour_;
     FrameDamage damage_;
     ClippedDrawData clipped_;
-    std::optional<FrameScroller> scroller_;
+    std::unique_ptr<FrameScroller> scroller_;  // none without framebuffer objects
     bool exposed_ = false;
 };
