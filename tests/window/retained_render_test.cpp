@@ -116,17 +116,19 @@ protected:
         renderer.emplace(std::move(presenter), kClearColour);
 
         // The frame drawn whole in an off-screen framebuffer of the same kind.
-        whole.emplace(*gl_api());
-        draw_whole = [this](const ImDrawData& frame) {
-            const int width = static_cast<int>(frame.DisplaySize.x), height = static_cast<int>(frame.DisplaySize.y);
-            whole->resize(width, height);
-            whole->bind_for_drawing();
-            clear_and_draw(frame);
-            whole->bind_for_reading();
-            auto pixels = read_pixels(width, height);
-            whole->unbind();
-            return pixels;
-        };
+        draw_whole = [this](const ImDrawData& frame) { return draw_whole_off_screen(frame); };
+    }
+
+    std::vector<unsigned char> draw_whole_off_screen(const ImDrawData& frame) {
+        const int width = static_cast<int>(frame.DisplaySize.x), height = static_cast<int>(frame.DisplaySize.y);
+        if (!whole) whole.emplace(*gl_api());
+        whole->resize(width, height);
+        whole->bind_for_drawing();
+        clear_and_draw(frame);
+        whole->bind_for_reading();
+        auto pixels = read_pixels(width, height);
+        whole->unbind();
+        return pixels;
     }
 
     // Frames kept where the program keeps them on this platform.
@@ -143,11 +145,15 @@ protected:
         };
         renderer.emplace(std::move(presenter), kClearColour);
 
-        // The frame drawn whole in the back buffer of a second window, where pixels are stored
-        // (and blended) as in the first one's.
+        // The frame drawn whole where the program keeps it: off screen, or in the back buffer of
+        // a second window, where pixels are stored (and blended) as in the first one's (the two
+        // round some edges a level apart).
         reference_window.emplace(&window);
         ASSERT_TRUE(reference_window->get());
         draw_whole = [this](const ImDrawData& frame) {
+            GLint kept = 0;
+            glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &kept);
+            if (kept != 0) return draw_whole_off_screen(frame);
             glfwMakeContextCurrent(reference_window->get());
             clear_and_draw(frame);
             glReadBuffer(GL_BACK);
