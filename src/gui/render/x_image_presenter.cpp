@@ -84,7 +84,9 @@ std::unique_ptr<Presenter> make_x_image_presenter(GLFWwindow* window) {
     XWindowAttributes attributes{};
     if (!XGetWindowAttributes(display, x_window, &attributes) || !attributes.visual) return nullptr;
     const Visual* visual = attributes.visual;
-    const bool bgrx = (attributes.depth == 24 || attributes.depth == 32) && visual->red_mask == 0xFF0000 &&
+    // Depth 24 only: a 32-bit visual would show the frame's alpha, which Dear ImGui's blending
+    // leaves below opaque in places.
+    const bool bgrx = attributes.depth == 24 && visual->red_mask == 0xFF0000 &&
                       visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF && ImageByteOrder(display) == LSBFirst;
     if (!bgrx) return nullptr;
     return std::make_unique<XImagePresenter>(*gl, display, x_window, attributes.visual, attributes.depth);

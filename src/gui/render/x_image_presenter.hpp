@@ -10,6 +10,6 @@
 
 struct GLFWwindow;
 
-// Nothing when the window's visual is not 32-bit BGRX in memory, which is what a read of the
-// frame in OpenGL's BGRA order gives.
+// Nothing unless the window's pixels are 24-bit colour stored as 32-bit BGRX, which is what a
+// read of the frame in OpenGL's BGRA order gives.
 std::unique_ptr<Presenter> make_x_image_presenter(GLFWwindow* window);
