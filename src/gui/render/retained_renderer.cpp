@@ -8,6 +8,7 @@
 #include "gui/render/draw_geometry.hpp"
 #include "gui/render/frame_scroller.hpp"
 #include "gui/render/gl_api.hpp"
+#include "gui/widgets/pixel_texture.hpp"
 
 namespace {
 
@@ -54,8 +55,8 @@ std::vector<PixelRect> RetainedRenderer::draw(const ImDrawData& frame) {
             glClear(GL_COLOR_BUFFER_BIT);
         }
         glDisable(GL_SCISSOR_TEST);
-        ImGui_ImplOpenGL3_RenderDrawData(
-            const_cast<ImDrawData*>(rects.front() == all ? &frame : &clipped_.clip(frame, rects)));
+        const ImDrawData& drawn = rects.front() == all ? frame : clipped_.clip(frame, rects, opaque_pixel_textures());
+        ImGui_ImplOpenGL3_RenderDrawData(const_cast<ImDrawData*>(&drawn));
     }
 
     if (std::exchange(exposed_, false)) {
