@@ -1,8 +1,6 @@
 #include "gui/render/clipped_draw_data.hpp"
 
 #include <algorithm>
-#include <bit>
-#include <cmath>
 #include <limits>
 
 #include "gui/render/draw_geometry.hpp"
@@ -34,64 +32,7 @@ void append(ImDrawList& to, std::span<const ImDrawVert> corners, const PixelRect
     }
 }
 
-// The pixels an axis-aligned rectangle of two triangles fills whole and opaque, if they are one:
-// corners on pixel edges, every corner fully opaque. Empty otherwise.
-PixelRect opaque_quad(const ImDrawVert* vertices, const ImDrawIdx* indices) {
-    float left = vertices[indices[0]].pos.x, right = left, top = vertices[indices[0]].pos.y, bottom = top;
-    for (int k = 0; k < 6; ++k) {
-        const ImDrawVert& v = vertices[indices[k]];
-        if ((v.col & IM_COL32_A_MASK) != IM_COL32_A_MASK) return {};
-        left = std::min(left, v.pos.x), right = std::max(right, v.pos.x);
-        top = std::min(top, v.pos.y), bottom = std::max(bottom, v.pos.y);
-    }
-    const auto on_edge = [](float v) { return v == std::floor(v); };
-    if (!on_edge(left) || !on_edge(right) || !on_edge(top) || !on_edge(bottom)) return {};
-    if (right <= left || bottom <= top) return {};
-    // The two triangles must be the halves either side of one diagonal: each sits on three corners
-    // (bits: top-left, top-right, bottom-left, bottom-right) and the two leave out opposite ones.
-    unsigned missing = 0;
-    for (int t = 0; t < 6; t += 3) {
-        unsigned corners = 0;
-        for (int k = t; k < t + 3; ++k) {
-            const ImVec2 p = vertices[indices[k]].pos;
-            if ((p.x != left && p.x != right) || (p.y != top && p.y != bottom)) return {};
-            corners |= 1u << ((p.x == right ? 1 : 0) + (p.y == bottom ? 2 : 0));
-        }
-        if (std::popcount(corners) != 3) return {};
-        missing |= ~corners & 0xFu;
-    }
-    if (missing != 0b1001u && missing != 0b0110u) return {};
-    return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)};
-}
-
 }  // namespace
-
-// Finds, for each rectangle, the last opaque picture it lies under; nothing before it shows there.
-void ClippedDrawData::find_covers(const ImDrawData& frame, std::span<const PixelRect> rects,
-                                  std::span<const ImTextureID> opaque) {
-    first_shown_.assign(rects.size(), 0);
-    if (opaque.empty()) return;
-    const PixelRect bounds = framebuffer_rect(frame);
-    std::size_t counted = 0;
-    for (int n = 0; n < frame.CmdListsCount; ++n) {
-        const ImDrawList& list = *frame.CmdLists[n];
-        for (const ImDrawCmd& command : list.CmdBuffer) {
-            const std::size_t triangles = command.ElemCount / 3;
-            if (!command.UserCallback && std::find(opaque.begin(), opaque.end(), command.TextureId) != opaque.end()) {
-                const PixelRect scissor = intersection(scissor_of(command.ClipRect, frame), bounds);
-                const ImDrawVert* vertices = list.VtxBuffer.Data + command.VtxOffset;
-                const ImDrawIdx* indices = list.IdxBuffer.Data + command.IdxOffset;
-                for (std::size_t t = 0; t + 2 <= triangles; ++t) {
-                    const PixelRect quad = intersection(opaque_quad(vertices, indices + 3 * t), scissor);
-                    if (quad.empty()) continue;
-                    for (std::size_t r = 0; r < rects.size(); ++r)
-                        if (intersection(quad, rects[r]) == rects[r]) first_shown_[r] = counted + t;
-                }
-            }
-            counted += triangles;
-        }
-    }
-}
 
 ImDrawList& ClippedDrawData::list_with_room_for(std::size_t vertices) {
     if (!used_.empty() && static_cast<std::size_t>(used_.back()->VtxBuffer.Size) + vertices <= kMostVertices)
@@ -108,15 +49,13 @@ ImDrawList& ClippedDrawData::list_with_room_for(std::size_t vertices) {
 // Sorts the triangles of `command` into one piece per rectangle they reach, then appends each
 // piece clipped to its rectangle.
 void ClippedDrawData::clip_command(const ImDrawList& from, const ImDrawCmd& command, const PixelRect& scissor,
-                                   std::span<const PixelRect> rects, std::size_t first_triangle) {
+                                   std::span<const PixelRect> rects) {
     pieces_.resize(rects.size());
     PixelRect reach{};
     std::size_t reached = 0;
     for (std::size_t r = 0; r < rects.size(); ++r) {
         pieces_[r].corners.clear();
-        // Painted over there by an opaque picture drawn after it.
-        const bool hidden = first_triangle + command.ElemCount / 3 <= first_shown_[r];
-        pieces_[r].box = hidden ? PixelRect{} : intersection(scissor, rects[r]);
+        pieces_[r].box = intersection(scissor, rects[r]);
         if (pieces_[r].box.empty()) continue;
         reach = reached++ ? bounding_box(reach, pieces_[r].box) : pieces_[r].box;
     }
@@ -129,10 +68,8 @@ void ClippedDrawData::clip_command(const ImDrawList& from, const ImDrawCmd& comm
         if (!may_reach(a, b, c, reach)) continue;
         const PixelRect box = triangle_box(a, b, c, reach);
         if (box.empty()) continue;
-        const std::size_t triangle = first_triangle + i / 3;
-        for (std::size_t r = 0; r < pieces_.size(); ++r) {
-            Piece& piece = pieces_[r];
-            if (triangle < first_shown_[r] || !overlap(box, piece.box)) continue;
+        for (Piece& piece : pieces_) {
+            if (!overlap(box, piece.box)) continue;
             piece.corners.push_back(a);
             piece.corners.push_back(b);
             piece.corners.push_back(c);
@@ -148,18 +85,13 @@ void ClippedDrawData::clip_command(const ImDrawList& from, const ImDrawCmd& comm
         }
 }
 
-ImDrawData& ClippedDrawData::clip(const ImDrawData& frame, std::span<const PixelRect> rects,
-                                  std::span<const ImTextureID> opaque) {
+ImDrawData& ClippedDrawData::clip(const ImDrawData& frame, std::span<const PixelRect> rects) {
     used_.clear();
-    find_covers(frame, rects, opaque);
     const PixelRect bounds = framebuffer_rect(frame);
-    std::size_t counted = 0;
     for (int n = 0; n < frame.CmdListsCount; ++n) {
         const ImDrawList& from = *frame.CmdLists[n];
-        for (const ImDrawCmd& command : from.CmdBuffer) {
-            clip_command(from, command, intersection(scissor_of(command.ClipRect, frame), bounds), rects, counted);
-            counted += command.ElemCount / 3;
-        }
+        for (const ImDrawCmd& command : from.CmdBuffer)
+            clip_command(from, command, intersection(scissor_of(command.ClipRect, frame), bounds), rects);
     }
 
     data_.Valid = true;

@@ -19,12 +19,8 @@ public:
     ClippedDrawData& operator=(const ClippedDrawData&) = delete;
 
     // Takes the part of `frame` inside `rects`, which must be disjoint; `frame` must draw in
-    // framebuffer pixels (is_pixel_exact). Where a rectangle lies wholly under a picture drawn
-    // with one of `opaque` textures (an opaque, pixel-aligned rectangle of two triangles), what
-    // comes before the picture is left out there: it would be painted over. The result stays
-    // valid until the next call.
-    ImDrawData& clip(const ImDrawData& frame, std::span<const PixelRect> rects,
-                     std::span<const ImTextureID> opaque = {});
+    // framebuffer pixels (is_pixel_exact). The result stays valid until the next call.
+    ImDrawData& clip(const ImDrawData& frame, std::span<const PixelRect> rects);
 
 private:
     struct Piece {
@@ -32,14 +28,11 @@ private:
         std::vector<ImDrawVert> corners;  // three a triangle
     };
 
-    void find_covers(const ImDrawData& frame, std::span<const PixelRect> rects, std::span<const ImTextureID> opaque);
     void clip_command(const ImDrawList& from, const ImDrawCmd& command, const PixelRect& scissor,
-                      std::span<const PixelRect> rects, std::size_t first_triangle);
+                      std::span<const PixelRect> rects);
     ImDrawList& list_with_room_for(std::size_t vertices);
 
     std::vector<Piece> pieces_;
-    // For each rectangle, the frame's first triangle (counted in draw order) that can show there.
-    std::vector<std::size_t> first_shown_;
     std::vector<std::unique_ptr<ImDrawList>> lists_;
     std::vector<ImDrawList*> used_;
     ImDrawData data_;

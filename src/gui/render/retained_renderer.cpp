@@ -8,7 +8,6 @@
 #include "gui/render/draw_geometry.hpp"
 #include "gui/render/frame_scroller.hpp"
 #include "gui/render/gl_api.hpp"
-#include "gui/widgets/pixel_texture.hpp"
 
 namespace {
 
@@ -55,8 +54,8 @@ std::vector<PixelRect> RetainedRenderer::draw(const ImDrawData& frame) {
             glClear(GL_COLOR_BUFFER_BIT);
         }
         glDisable(GL_SCISSOR_TEST);
-        const ImDrawData& drawn = rects.front() == all ? frame : clipped_.clip(frame, rects, opaque_pixel_textures());
-        ImGui_ImplOpenGL3_RenderDrawData(const_cast<ImDrawData*>(&drawn));
+        ImGui_ImplOpenGL3_RenderDrawData(
+            const_cast<ImDrawData*>(rects.front() == all ? &frame : &clipped_.clip(frame, rects)));
     }
 
     if (std::exchange(exposed_, false)) {

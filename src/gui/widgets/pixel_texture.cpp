@@ -22,13 +22,6 @@ PixelTexture* pixel_texture(TextureUse use, int width, int height) {
     return texture.get();
 }
 
-std::vector<ImTextureID> opaque_pixel_textures() {
-    std::vector<ImTextureID> ids;
-    for (const auto& texture : g_textures)
-        if (texture) ids.push_back(texture->id());
-    return ids;
-}
-
 void repaint_area(ImVec2 min, ImVec2 max) { g_repaints.push_back({min, max}); }
 
 void scroll_area(ImVec2 min, ImVec2 max, int rows, ImTextureID texture) {

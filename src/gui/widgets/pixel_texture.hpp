@@ -31,10 +31,6 @@ void set_pixel_texture_maker(PixelTextureMaker maker);
 // changes; nothing without graphics.
 PixelTexture* pixel_texture(TextureUse use, int width, int height);
 
-// The textures made so far. Their pixels are all opaque (the scope writes no others), so whatever
-// one drawn whole over a place covers is not seen there.
-std::vector<ImTextureID> opaque_pixel_textures();
-
 // Pixels whose look changed although the draw data did not (a texture written in place), in the
 // window's coordinates: the renderer redraws them with the next frame.
 void repaint_area(ImVec2 min, ImVec2 max);
