@@ -11,34 +11,28 @@
 #include <cstring>
 #include <vector>
 
-#include "gui/render/offscreen_frame.hpp"
+#include "gui/render/offscreen_presenter.hpp"
 
 namespace {
 
 constexpr int kBandRows = 64;
 
-class XImagePresenter : public Presenter {
+class XImagePresenter : public OffscreenPresenter {
 public:
-    XImagePresenter(const GlApi& gl, Display* display, Window window, Visual* visual, int depth)
-        : frame_(gl), display_(display), window_(window), visual_(visual), depth_(depth),
-          gc_(XCreateGC(display, window, 0, nullptr)) {}
+    XImagePresenter(const GlApi& gl, GLFWwindow* window, Display* display, Window x_window, Visual* visual, int depth)
+        : OffscreenPresenter(gl, window), display_(display), window_(x_window), visual_(visual), depth_(depth),
+          gc_(XCreateGC(display, x_window, 0, nullptr)) {}
     ~XImagePresenter() override { XFreeGC(display_, gc_); }
     XImagePresenter(const XImagePresenter&) = delete;
     XImagePresenter& operator=(const XImagePresenter&) = delete;
 
-    bool bind_frame(int width, int height) override {
-        const bool resized = frame_.resize(width, height);
-        frame_.bind_for_drawing();
-        return !resized;
-    }
-
     void present(std::span<const PixelRect> rects) override {
-        frame_.bind_for_reading();
+        frame().bind_for_reading();
         // In bands of rows, so the copy in memory stays small whatever the rectangle.
         for (const PixelRect& rect : rects)
             for (int y = rect.y0; y < rect.y1; y += kBandRows)
                 put({rect.x0, y, rect.x1, std::min(rect.y1, y + kBandRows)});
-        frame_.bind_for_drawing();
+        frame().bind_for_drawing();
         XFlush(display_);
     }
 
@@ -49,7 +43,7 @@ private:
         const std::size_t row = static_cast<std::size_t>(width);
         pixels_.resize(row * static_cast<std::size_t>(height));
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(rect.x0, frame_.height() - rect.y1, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels_.data());
+        glReadPixels(rect.x0, frame().height() - rect.y1, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels_.data());
         // OpenGL reads the bottom row first; X wants the top one.
         for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
             std::swap_ranges(pixels_.begin() + static_cast<std::ptrdiff_t>(row * top),
@@ -65,7 +59,6 @@ private:
         XDestroyImage(image);
     }
 
-    OffscreenFrame frame_;
     Display* display_;
     Window window_;
     Visual* visual_;
@@ -89,5 +82,5 @@ std::unique_ptr<Presenter> make_x_image_presenter(GLFWwindow* window) {
     const bool bgrx = attributes.depth == 24 && visual->red_mask == 0xFF0000 &&
                       visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF && ImageByteOrder(display) == LSBFirst;
     if (!bgrx) return nullptr;
-    return std::make_unique<XImagePresenter>(*gl, display, x_window, attributes.visual, attributes.depth);
+    return std::make_unique<XImagePresenter>(*gl, window, display, x_window, attributes.visual, attributes.depth);
 }
