@@ -1,6 +1,5 @@
 #include "app/frame_updates.hpp"
 
-#include <ctime>
 #include <type_traits>
 
 #include "app/rig_requests.hpp"
@@ -38,8 +37,6 @@ UtcTime utc_time_of(std::int64_t seconds) {
     if (seconds < 0) seconds = 0;
     return {static_cast<unsigned>((seconds / 3600) % 24), static_cast<unsigned>((seconds / 60) % 60)};
 }
-
-UtcTime utc_now() { return utc_time_of(static_cast<std::int64_t>(std::time(nullptr))); }
 
 bool apply_link_event(RadioApp& app, const LinkEvent& event, Clock::time_point now,
                       std::optional<std::string>& link_lost_text) {

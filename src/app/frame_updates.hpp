@@ -14,7 +14,6 @@ struct UtcTime {
 
 // Hour and minute of a count of seconds since 1970-01-01 UTC (negative counts read as 0).
 UtcTime utc_time_of(std::int64_t seconds_since_epoch);
-UtcTime utc_now();
 
 // Applies one event to the application. Guarded readings within the echo guard are dropped.
 // Returns true when the event was a frequency reading that was applied.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,6 +48,8 @@ struct AppServices {
         };
     RepaintRequest repaint = [] {};
     std::function<void(const std::string&)> open_url = open_in_browser;
+    // Seconds since 1970-01-01 UTC: the schedule's clock.
+    std::function<std::int64_t()> wall_seconds = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
 };
 
 // The network rig-control server as the operator set it up.
@@ -187,6 +190,7 @@ public:
     void on_exit();
 
     const RepaintRequest& repaint() const { return services_.repaint; }
+    std::int64_t wall_seconds() const { return services_.wall_seconds(); }
 
 private:
     // Opens the port and starts a worker, then sends the burst; the error text on failure.

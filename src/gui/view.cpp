@@ -18,7 +18,8 @@ FrameRequest draw_frame(RadioApp& app) { return draw_updated_frame(app, run_fram
 
 FrameRequest draw_updated_frame(RadioApp& app, bool news) {
     FrameRequest request;
-    const UtcTime utc = utc_now();
+    const std::int64_t wall_seconds = app.wall_seconds();
+    const UtcTime utc = utc_time_of(wall_seconds);
     request.repaint_now = news;
 
     apply_style();
@@ -28,11 +29,13 @@ FrameRequest draw_updated_frame(RadioApp& app, bool news) {
     draw_central_panel(app, utc, top, bottom);
     handle_operator_keys(app);
 
-    // The blinking step digit needs frames while the pointer rests on the VFO card, and a pending
-    // reconnection attempt or a client's VFO choice a frame when it is due.
+    // The blinking step digit needs frames while the pointer rests on the VFO card; a pending
+    // reconnection attempt or a client's VFO choice a frame when it is due; the schedule's UTC
+    // minute and on-air marks a frame when the minute turns, even with nothing else going on.
     if (app.vfo_hovered) request.repaint_after = std::chrono::milliseconds(150);
     const auto now = Clock::now();
-    for (const auto wait : {app.until_reconnect(now), until_client_vfo_choice(app, now)}) {
+    const std::optional<Clock::duration> next_minute = std::chrono::seconds(60 - wall_seconds % 60);
+    for (const auto wait : {app.until_reconnect(now), until_client_vfo_choice(app, now), next_minute}) {
         if (!wait) continue;
         const auto due = std::chrono::ceil<std::chrono::milliseconds>(*wait);
         request.repaint_after = request.repaint_after ? std::min(*request.repaint_after, due) : due;

@@ -15,12 +15,19 @@ inline constexpr const char* kCentral = "##central";
 class GuiTest : public ::testing::Test {
 protected:
     GuiTest() {
-        AppServices services;
-        services.list_ports = [] { return std::vector<std::string>{}; };
-        app.emplace(services);
+        app.emplace(test_services());
         ui.emplace(*app);
     }
 
+    // No serial ports, and the clock the test sets in `wall_seconds`.
+    AppServices test_services() {
+        AppServices services;
+        services.list_ports = [] { return std::vector<std::string>{}; };
+        services.wall_seconds = [this] { return wall_seconds; };
+        return services;
+    }
+
+    std::int64_t wall_seconds = 1'800'000'000;  // 2027-01-15 08:00:00 UTC
     TempWorkdir workdir;
     std::optional<RadioApp> app;
     std::optional<UiHarness> ui;

@@ -27,8 +27,7 @@ EibiStation station(std::uint64_t hz, const char* name, const char* time) {
 class StationColumnTest : public GuiTest {
 protected:
     StationColumnTest() {
-        AppServices services;
-        services.list_ports = [] { return std::vector<std::string>{}; };
+        AppServices services = test_services();
         services.stations_near = [this](std::uint64_t hz) {
             std::vector<EibiStation> near;
             for (const EibiStation& s : schedule)
@@ -163,6 +162,22 @@ TEST_F(StationColumnTest, OnAirMarksFollowTheClock) {
     EXPECT_EQ(on_air_marks({23, 59}), 2u);  // all day, and 23:00-01:00
     EXPECT_EQ(on_air_marks({0, 30}), 2u);
     EXPECT_EQ(on_air_marks({1, 1}), 1u);
+}
+
+TEST_F(StationColumnTest, TheWindowFollowsTheProgramsClockAndWakesWhenTheMinuteTurns) {
+    app->set_frequency(6'071'000);
+    const std::int64_t midnight = wall_seconds - 8 * 3600;
+    wall_seconds = midnight - 31;  // 23:59:29
+    EXPECT_EQ(ui->frame().repaint_after, std::chrono::seconds(31));
+    ui->frame();
+    const std::string rows = ui->child_window(kCentral, "##probable_stations");
+    ASSERT_TRUE(ui->find_window(rows));
+    EXPECT_EQ(vertices_of(*ui->find_window(rows)->DrawList, kOnAirGreen).size() / 4, 2u);
+
+    wall_seconds = midnight + 3600 + 60;  // 01:01:00, when the night station is off the air
+    EXPECT_EQ(ui->frame().repaint_after, std::chrono::seconds(60));
+    ui->frame();
+    EXPECT_EQ(vertices_of(*ui->find_window(rows)->DrawList, kOnAirGreen).size() / 4, 1u);
 }
 
 TEST_F(StationColumnTest, NothingNearby) {

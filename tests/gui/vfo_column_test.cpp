@@ -105,7 +105,7 @@ TEST_F(VfoColumnTest, HoveringAsksForTheBlinkRepaint) {
     ui->move_to(knob());
     EXPECT_EQ(ui->frame().repaint_after, std::chrono::milliseconds(150));
     ui->move_to(kElsewhere);
-    EXPECT_FALSE(ui->frame().repaint_after);
+    EXPECT_EQ(ui->frame().repaint_after, std::chrono::seconds(60));  // only the schedule's next minute
 }
 
 TEST_F(VfoColumnTest, SpaceBarHeldKeysTheRadioUntilReleased) {

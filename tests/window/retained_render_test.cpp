@@ -86,6 +86,9 @@ protected:
     RetainedRenderTest() {
         AppServices services;
         services.list_ports = [] { return std::vector<std::string>{}; };
+        // A fixed clock: the schedule's header shows the minute, which would otherwise turn
+        // over between two frames now and then and be redrawn.
+        services.wall_seconds = [] { return std::int64_t{1'800'000'000}; };
         app.emplace(services);
         ui.emplace(*app);
         if (!window.get() || !gl_api()) return;
