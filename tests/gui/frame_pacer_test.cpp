@@ -46,12 +46,13 @@ protected:
     }
 
     // What the loop does after one wake-up at `now`, until it would block again, waking up
-    // whenever the pacer asks to; the time it last woke up.
+    // whenever the pacer asks to; the time it last woke up. Waiting for the schedule's next UTC
+    // minute counts as blocking: nothing else waits as long as half a minute.
     FramePacer::Clock::time_point run_until_blocked(FramePacer::Clock::time_point now = FramePacer::Clock::now()) {
         for (int wake_ups = 0; wake_ups < 10; ++wake_ups) {
             wake_at(now);
             const auto next = pacer.next_wake_up(now);
-            if (!next) return now;
+            if (!next || *next - now >= std::chrono::seconds(30)) return now;
             now = std::max(now, *next);
         }
         ADD_FAILURE() << "the loop never blocks again";
