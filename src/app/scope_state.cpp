@@ -4,6 +4,7 @@
 
 void ScopeState::take(const ScopeSweep& sweep) {
     latest_ = sweep;
+    ++taken_;
     if (sweep.out_of_range || sweep.points.size() != kScopePoints) return;
     newest_ = (newest_ + kWaterfallRows - 1) % kWaterfallRows;  // the ring grows upwards
     std::copy(sweep.points.begin(), sweep.points.end(), rows_.begin() + static_cast<std::ptrdiff_t>(newest_ * kScopePoints));

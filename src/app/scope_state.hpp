@@ -33,10 +33,13 @@ public:
     std::size_t newest_row() const { return newest_; }
     std::span<const std::uint8_t> ring_row(std::size_t index) const;
     std::uint64_t sweeps() const { return sweeps_; }
+    // Counts every sweep taken, out of range or not: each changes what the window shows.
+    std::uint64_t taken() const { return taken_; }
 
 private:
     std::optional<ScopeSweep> latest_;
     std::vector<std::uint8_t> rows_;
     std::size_t newest_ = 0;
     std::uint64_t sweeps_ = 0;
+    std::uint64_t taken_ = 0;
 };

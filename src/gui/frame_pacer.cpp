@@ -16,13 +16,24 @@ struct ShownState {
     bool connected;
     std::string status_text;
     std::string rig_control;  // the network server's state, clients come and gone included
+    std::uint64_t sweeps_taken;
     bool operator==(const ShownState&) const = default;
 };
 ShownState shown_state(const RadioApp& app) {
-    return {app.state, app.connected, app.status_text, rig_control_status(app)};
+    return {app.state, app.connected, app.status_text, rig_control_status(app), app.scope.taken()};
+}
+
+// What changed between `a` and `b`, if anything, is meter readings only.
+bool same_but_meters(ShownState a, ShownState b) {
+    for (RadioState* s : {&a.state, &b.state}) s->s_meter = s->po_meter = s->swr_meter = s->alc_meter = s->comp_meter = 0;
+    return a == b;
 }
 
 }  // namespace
+
+bool FramePacer::scope_streaming(const RadioApp& app, Clock::time_point now) const {
+    return app.scope.open && last_sweep_ && now - *last_sweep_ < kSweepGap;
+}
 
 std::optional<FramePacer::Clock::time_point> FramePacer::next_wake_up(Clock::time_point now) const {
     if (frames_owed_ > 0 || look_again_) return now;
@@ -36,11 +47,21 @@ void FramePacer::wake_up(RadioApp& app, bool input, Clock::time_point now, const
 
     const ShownState before = shown_state(app);
     const bool news = run_frame_updates(app);
-    if (frames_owed_ == 0 && !due && shown_state(app) == before) {
-        // Woken by a background thread for nothing that shows. Wake-ups can merge, so when
-        // something was taken, more may be waiting behind it.
-        look_again_ = news;
-        return;
+    const ShownState after = shown_state(app);
+    if (after.sweeps_taken != before.sweeps_taken) last_sweep_ = now;
+    if (frames_owed_ == 0 && !due) {
+        const bool nothing_shows = after == before;
+        const bool meters_wait = !nothing_shows && same_but_meters(before, after) && scope_streaming(app, now);
+        if (nothing_shows || meters_wait) {
+            // Woken by a background thread for nothing that shows yet. Wake-ups can merge, so
+            // when something was taken, more may be waiting behind it.
+            look_again_ = news;
+            if (meters_wait) {
+                const Clock::time_point latest = now + kMeterWait;
+                repaint_at_ = repaint_at_ ? std::min(*repaint_at_, latest) : latest;
+            }
+            return;
+        }
     }
 
     const FrameRequest request = draw(news);

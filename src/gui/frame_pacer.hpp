@@ -2,9 +2,11 @@
 // When the window loop draws, decided without the window: GLFW only waits for a wake-up, this
 // decides what it leads to. Input draws a few frames; a delayed repaint draws when it is due; a
 // wake-up by a background thread draws only when what it reported changes what is shown, and one
-// more frame a little later, unless another came first. In every case the frame updates (link
-// events, one progress text) are taken once per drawn frame, so that nothing is taken and
-// replaced before it was ever drawn.
+// more frame a little later, unless another came first. While the scope streams, new meter
+// readings alone wait for its next sweep (a little while at most) and are drawn with it: the
+// two would otherwise each cost a frame. In every case the frame updates (link events, one
+// progress text) are taken once per drawn frame, so that nothing is taken and replaced before
+// it was ever drawn.
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -30,8 +32,14 @@ public:
 private:
     static constexpr int kFramesAfterInput = 2;  // hover and click states settle before blocking
     static constexpr std::chrono::milliseconds kSettleDelay{250};
+    // Fast sweeps come every 67 ms; past this gap the scope is not streaming.
+    static constexpr std::chrono::milliseconds kSweepGap{250};
+    static constexpr std::chrono::milliseconds kMeterWait{70};
+
+    bool scope_streaming(const RadioApp& app, Clock::time_point now) const;
 
     int frames_owed_ = kFramesAfterInput;
     std::optional<Clock::time_point> repaint_at_;
     bool look_again_ = false;
+    std::optional<Clock::time_point> last_sweep_;
 };

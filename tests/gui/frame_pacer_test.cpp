@@ -30,10 +30,13 @@ protected:
         events.emplace(std::move(event_tx));
         run_until_blocked();  // the frames of the start
         shown.clear();
+        meters_shown.clear();
+        sweeps_shown.clear();
     }
 
     // One wake-up of the loop at `now`. Every frame drawn is a real frame of the interface;
-    // `shown` gets the status text it showed.
+    // `shown` gets the status text it showed, `meters_shown` its S-meter, `sweeps_shown` the
+    // scope's sweeps taken.
     void wake_at(FramePacer::Clock::time_point now) {
         pacer.wake_up(*app, false, now, [&](bool news) {
             ImGui::SetCurrentContext(ui->context());
@@ -41,6 +44,8 @@ protected:
             const FrameRequest request = draw_updated_frame(*app, news);
             ImGui::Render();
             shown.push_back(app->status_text);
+            meters_shown.push_back(app->state.s_meter);
+            sweeps_shown.push_back(app->scope.taken());
             return request;
         });
     }
@@ -64,7 +69,17 @@ protected:
     std::optional<Receiver<LinkCommand>> commands;
     std::optional<Sender<LinkEvent>> events;
     std::vector<std::string> shown;
+    std::vector<std::uint8_t> meters_shown;
+    std::vector<std::uint64_t> sweeps_shown;
 };
+
+ScopeSweep sweep() {
+    ScopeSweep s;
+    s.low_hz = 14'049'000;
+    s.high_hz = 14'099'000;
+    s.points.assign(kScopePoints, 20);
+    return s;
+}
 
 }  // namespace
 
@@ -112,4 +127,45 @@ TEST_F(FramePacerTest, ReadingsInQuickSuccessionAreDrawnOnceEachAndSettledOnceAf
 
     run_until_blocked(start + 20ms);
     EXPECT_EQ(shown.size(), 3u) << "one frame settles the last reading";
+}
+
+TEST_F(FramePacerTest, ASweepAloneIsDrawn) {
+    app->scope.open = true;
+    events->send(sweep());
+    run_until_blocked();
+    ASSERT_FALSE(sweeps_shown.empty());
+    EXPECT_EQ(sweeps_shown.front(), 1u);
+}
+
+TEST_F(FramePacerTest, WhileTheScopeStreamsMeterReadingsWaitForTheNextSweepALittleWhileAtMost) {
+    using namespace std::chrono_literals;
+    app->scope.open = true;
+    const auto start = FramePacer::Clock::now();
+    events->send(sweep());
+    wake_at(start);
+    wake_at(start);  // looks again at once: nothing more
+    ASSERT_EQ(sweeps_shown, (std::vector<std::uint64_t>{1}));
+
+    events->send(MeterRead{2, 90});
+    wake_at(start + 20ms);
+    wake_at(start + 20ms);
+    EXPECT_EQ(meters_shown.size(), 1u) << "the reading waits for the sweep";
+    events->send(sweep());
+    wake_at(start + 67ms);
+    ASSERT_EQ(meters_shown.size(), 2u);
+    EXPECT_EQ(meters_shown.back(), 90u);
+    EXPECT_EQ(sweeps_shown.back(), 2u);
+    wake_at(start + 67ms);
+
+    // No sweep follows this one: it is drawn all the same, soon.
+    events->send(MeterRead{2, 100});
+    wake_at(start + 80ms);
+    wake_at(start + 80ms);
+    EXPECT_EQ(meters_shown.size(), 2u);
+    const auto next = pacer.next_wake_up(start + 80ms);
+    ASSERT_TRUE(next);
+    EXPECT_LE(*next, start + 150ms);
+    wake_at(*next);
+    ASSERT_EQ(meters_shown.size(), 3u);
+    EXPECT_EQ(meters_shown.back(), 100u);
 }
