@@ -1,3 +1,7 @@
+#include "comm/crash_release.hpp"
 #include "gui/main_window.hpp"
 
-int main() { return run_main_window(); }
+int main() {
+    install_crash_release();
+    return run_main_window();
+}

@@ -1,6 +1,7 @@
 #include "app/extra_settings.hpp"
 
 #include "app/radio_app.hpp"
+#include "common/decimal.hpp"
 
 namespace {
 
@@ -27,6 +28,8 @@ void apply_extra_settings(RadioApp& app, const SettingsMap& settings) {
     text(settings, extra_key::rigctl_address, app.rig_control.address);
     text(settings, extra_key::rigctl_port, app.rig_control.port);
     app.auto_reconnect = flag(settings, extra_key::auto_reconnect);
+    if (const std::string* limit = find(settings, extra_key::tx_timeout_s))
+        app.transmission.limit_seconds = parse_unsigned<std::uint32_t>(*limit).value_or(kDefaultTransmitLimit);
 }
 
 void save_extra_setting(const char* key, const std::string& value) { (void)StationDb::save_settings({{key, value}}); }

@@ -11,7 +11,7 @@ template <typename Event>
 constexpr bool is_guarded() {
     return !std::is_same_v<Event, MeterRead> && !std::is_same_v<Event, TxRead> &&
            !std::is_same_v<Event, OtherVfoRefused> && !std::is_same_v<Event, ScopeSweep> &&
-           !std::is_same_v<Event, LinkLost>;
+           !std::is_same_v<Event, TransmitTimedOut> && !std::is_same_v<Event, LinkLost>;
 }
 
 void apply_meter(RadioState& s, const MeterRead& reading) {
@@ -29,6 +29,16 @@ void apply_meter(RadioState& s, const MeterRead& reading) {
 // radio itself is never held off, as no command of ours is that recent.
 bool contradicts_recent_ptt(const RadioApp& app, bool on, Clock::time_point now) {
     return app.last_ptt_sent && app.last_ptt_sent->on != on && now - app.last_ptt_sent->at < kEchoGuard;
+}
+
+// The link ended a transmission at the limit and wrote receive. The owner must key again: a held
+// space bar counts only once pressed anew, and readings the radio took before it obeyed are stale.
+void transmission_timed_out(RadioApp& app, std::uint32_t limit_seconds, Clock::time_point now) {
+    app.state.transmitting = false;
+    app.transmission.owner.reset();
+    app.space_bar_held = false;
+    app.last_ptt_sent = RadioApp::PttSent{false, now};
+    app.status_text = transmit_timed_out_text(limit_seconds);
 }
 
 }  // namespace
@@ -65,7 +75,9 @@ bool apply_link_event(RadioApp& app, const LinkEvent& event, Clock::time_point n
             } else if constexpr (std::is_same_v<Event, MeterRead>) {
                 apply_meter(s, e);
             } else if constexpr (std::is_same_v<Event, TxRead>) {
-                if (!contradicts_recent_ptt(app, e.on, now)) s.transmitting = e.on;
+                if (contradicts_recent_ptt(app, e.on, now)) return false;
+                s.transmitting = e.on;
+                if (!e.on) app.transmission.owner.reset();  // ended at the radio: nobody's any more
             } else if constexpr (std::is_same_v<Event, AfGainRead>) {
                 s.af_gain = e.level;
             } else if constexpr (std::is_same_v<Event, RfGainRead>) {
@@ -103,6 +115,8 @@ bool apply_link_event(RadioApp& app, const LinkEvent& event, Clock::time_point n
                 app.scope.take(e);
             } else if constexpr (std::is_same_v<Event, OtherVfoRefused>) {
                 app.other_vfo_direct = false;
+            } else if constexpr (std::is_same_v<Event, TransmitTimedOut>) {
+                transmission_timed_out(app, e.limit_seconds, now);
             } else if constexpr (std::is_same_v<Event, LinkLost>) {
                 link_lost_text = e.text;
             }

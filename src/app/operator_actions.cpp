@@ -1,5 +1,6 @@
 #include "app/operator_actions.hpp"
 
+#include "app/extra_settings.hpp"
 #include "app/radio_app.hpp"
 
 namespace {
@@ -204,13 +205,40 @@ void toggle_split(RadioApp& app) {
     app.send_if_connected(SetSplit{app.state.split_active});
 }
 
-void set_transmitting(RadioApp& app, bool on) {
+void start_transmission(RadioApp& app, TransmitOwner who) {
+    if (app.state.transmitting && app.transmission.owner) return;
     app.mark_local_change();
-    app.state.transmitting = on;
-    app.send_if_connected(SetPtt{on});
+    app.state.transmitting = true;
+    app.transmission.owner = who;
+    app.transmission.keyed_at = Clock::now();
+    app.send_if_connected(SetPtt{true});
 }
 
-void toggle_transmitting(RadioApp& app) { set_transmitting(app, !app.state.transmitting); }
+void end_transmission(RadioApp& app) {
+    app.mark_local_change();
+    app.state.transmitting = false;
+    app.transmission.owner.reset();
+    app.send_if_connected(SetPtt{false});
+}
+
+void toggle_transmitting(RadioApp& app) {
+    if (app.state.transmitting)
+        end_transmission(app);
+    else
+        start_transmission(app, kOperatorAtWindow);
+}
+
+void end_transmission_of(RadioApp& app, RigClientId client) {
+    if (!app.transmission.owner || app.transmission.owner->client != client) return;
+    end_transmission(app);
+    app.status_text = "Émission coupée : le client réseau qui l'avait commandée s'est déconnecté";
+}
+
+void set_transmit_limit(RadioApp& app, std::uint32_t seconds) {
+    app.transmission.limit_seconds = seconds;
+    save_extra_setting(extra_key::tx_timeout_s, std::to_string(seconds));
+    app.send_if_connected(SetTransmitLimit{seconds});
+}
 
 void toggle_tx_lock(RadioApp& app) {
     app.mark_local_change();
@@ -227,7 +255,7 @@ bool apply_space_bar(RadioApp& app, SpaceBarInput key) {
     if (key.pressed) {
         app.space_bar_held = true;
         if (!app.state.transmitting) {
-            set_transmitting(app, true);
+            start_transmission(app, kOperatorAtWindow);
             changed = true;
         }
     }
@@ -235,7 +263,7 @@ bool apply_space_bar(RadioApp& app, SpaceBarInput key) {
         // Receive even when a reading showed it already: the radio must never stay keyed by a
         // key nobody holds.
         app.space_bar_held = false;
-        set_transmitting(app, false);
+        end_transmission(app);
         changed = true;
     }
     return changed;

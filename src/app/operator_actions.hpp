@@ -4,6 +4,8 @@
 // which of these a click or key asks for.
 #include <cstdint>
 
+#include "app/transmission.hpp"
+
 class RadioApp;
 struct MemoryRecord;
 struct RadioState;
@@ -40,9 +42,16 @@ void swap_vfo(RadioApp& app);
 void equalize_vfo(RadioApp& app);
 void toggle_split(RadioApp& app);
 
-// Push-to-talk: the button and the latch toggle, the held space bar sets.
-void set_transmitting(RadioApp& app, bool on);
+// Push-to-talk. Keying makes `who` the transmission's owner, unless we keyed the radio already:
+// nothing changes then. Ending it always sends receive, whoever keyed it.
+void start_transmission(RadioApp& app, TransmitOwner who);
+void end_transmission(RadioApp& app);
+// The on-screen button and the latch, for the operator.
 void toggle_transmitting(RadioApp& app);
+// A network client has gone: the transmission it keyed ends at once; anyone else's goes on.
+void end_transmission_of(RadioApp& app, RigClientId client);
+// "Délai max. d'émission": kept, written under its own key, and handed to the link.
+void set_transmit_limit(RadioApp& app, std::uint32_t seconds);
 void toggle_tx_lock(RadioApp& app);
 // The space bar as one frame sees it.
 struct SpaceBarInput {

@@ -13,6 +13,7 @@
 
 #include "app/radio_state.hpp"
 #include "app/scope_state.hpp"
+#include "app/transmission.hpp"
 #include "common/url_opener.hpp"
 #include "comm/link_connection.hpp"
 #include "database/station_db.hpp"
@@ -82,7 +83,7 @@ public:
 
     // ---- Network rig control and reconnection (settings outside the snapshot) ---------------
     RigControlSettings rig_control;
-    std::optional<Receiver<RigRequest>> rig_requests;
+    std::optional<Receiver<RigMessage>> rig_requests;
     // A client's choice of VFO, not yet made on the radio: clients select a VFO around a read of
     // it, which the radio need not follow. Made on the radio when it lasts (kClientVfoDelay), or
     // before the client transmits or changes split.
@@ -101,6 +102,7 @@ public:
     bool tx_lock = false;
     // A press of the space bar is holding push-to-talk: its release will end in receive.
     bool space_bar_held = false;
+    Transmission transmission;
 
     // ---- Texts, lists and channels of the data side -----------------------------------------
     std::string status_text = "Prêt (memories.db actif)";

@@ -63,9 +63,11 @@ Status RadioApp::open_link() {
     link_ = std::move(started).value();
     connected = true;
     state.transmitting = false;
+    transmission.owner.reset();
     other_vfo_direct = false;
     // Replaces whatever an earlier connection left, a lost-link reason above all.
     status_text = "Connecté à " + port_name + " @ " + std::to_string(baud_rate) + " bauds";
+    command_tx->send(SetTransmitLimit{transmission.limit_seconds});
     for (auto& command : connect_burst(state)) command_tx->send(std::move(command));
     if (scope.open) command_tx->send(SetScopeOutput{true});
     return {};
@@ -102,6 +104,7 @@ void RadioApp::disconnect() {
     // the link, and the next connection starts in receive.
     if (state.transmitting && command_tx) command_tx->send(SetPtt{false});
     state.transmitting = false;
+    transmission.owner.reset();
     space_bar_held = false;
     // The radio keeps its scope, but stops sending us its sweeps.
     if (scope.open && command_tx) command_tx->send(SetScopeOutput{false});

@@ -1,6 +1,7 @@
 #include "app/rig_control.hpp"
 
 #include "app/extra_settings.hpp"
+#include "app/operator_actions.hpp"
 #include "app/radio_app.hpp"
 #include "common/decimal.hpp"
 
@@ -19,6 +20,8 @@ std::string clients_text(std::size_t count) {
 }  // namespace
 
 void RadioApp::apply_rig_control() {
+    // Every client goes with the server: a transmission one of them keyed ends with it.
+    if (transmission.owner && transmission.owner->client) end_transmission(*this);
     rig_server_.reset();
     rig_requests.reset();
     rig_server_error_.clear();
@@ -29,7 +32,7 @@ void RadioApp::apply_rig_control() {
         rig_server_error_ = "Port invalide : " + rig_control.port;
         return;
     }
-    auto [requests_tx, requests_rx] = make_channel<RigRequest>();
+    auto [requests_tx, requests_rx] = make_channel<RigMessage>();
     auto started = RigServer::start(rig_control.address, *port, std::move(requests_tx), services_.repaint);
     if (!started) {
         rig_server_error_ = "Impossible d'écouter sur " + endpoint(rig_control.address, rig_control.port) + " : " + started.error();

@@ -74,6 +74,7 @@ Answer ok(std::vector<std::string> values = {}) { return Answer{Status::ok, std:
 
 struct QueryVisitor {
     RadioApp& app;
+    RigClientId client;
     RadioState& s = app.state;
 
     // The VFO the clients work on: their latest choice, else the one in use.
@@ -126,11 +127,15 @@ struct QueryVisitor {
         return ok();
     }
     Answer operator()(const rig::GetPtt&) { return ok({s.transmitting ? "1" : "0"}); }
-    // Without a radio there is nothing to key; receive is always accepted.
+    // Without a radio there is nothing to key. Receive is always accepted, from any client, and
+    // always sent: whoever keyed the radio, a client that asks for receive gets it.
     Answer operator()(const rig::SetPtt& q) {
         if (q.on && !app.connected) return Answer{Status::rejected, {}};
         make_client_vfo_choice(app);  // the client transmits on the VFO it chose
-        set_transmitting(app, q.on);
+        if (q.on)
+            start_transmission(app, TransmitOwner{client});
+        else
+            end_transmission(app);
         return ok();
     }
     Answer operator()(const rig::GetLevel& q) { return ok({level_value(s, q.level)}); }
@@ -149,7 +154,9 @@ std::optional<Clock::duration> until_client_vfo_choice(const RadioApp& app, Cloc
     return std::max(Clock::duration::zero(), app.client_vfo->since + kClientVfoDelay - now);
 }
 
-Answer answer_rig_query(RadioApp& app, const rig::Query& query) { return std::visit(QueryVisitor{app}, query); }
+Answer answer_rig_query(RadioApp& app, RigClientId client, const rig::Query& query) {
+    return std::visit(QueryVisitor{app, client}, query);
+}
 
 bool serve_rig_requests(RadioApp& app) {
     // A client's VFO choice that lasted, or one the radio can no longer keep waiting for.
@@ -157,8 +164,11 @@ bool serve_rig_requests(RadioApp& app) {
         make_client_vfo_choice(app);
     if (!app.rig_requests) return false;
     bool served = false;
-    while (auto request = app.rig_requests->try_receive()) {
-        request->reply(answer_rig_query(app, request->query));
+    while (auto message = app.rig_requests->try_receive()) {
+        if (auto* request = std::get_if<RigRequest>(&*message))
+            request->reply(answer_rig_query(app, request->client, request->query));
+        else
+            end_transmission_of(app, std::get<RigClientGone>(*message).client);
         served = true;
     }
     return served;

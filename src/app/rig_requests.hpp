@@ -9,10 +9,11 @@
 
 class RadioApp;
 
-rig::Answer answer_rig_query(RadioApp& app, const rig::Query& query);
+// `client` is the connection that asked: a transmission it keys is its own.
+rig::Answer answer_rig_query(RadioApp& app, RigClientId client, const rig::Query& query);
 
-// Carries out and answers every waiting request; true when there was one. Also makes on the radio
-// a client's VFO choice that has lasted.
+// Carries out and answers every waiting request, and ends the transmission of a client that has
+// gone; true when there was anything. Also makes on the radio a client's VFO choice that has lasted.
 bool serve_rig_requests(RadioApp& app);
 
 // Time left until a client's VFO choice is made on the radio, if one waits.

@@ -80,6 +80,7 @@ struct FrameBuilder {
         return frame({command, encode_frequency(c.half_span_hz)});
     }
     std::optional<Frame> operator()(const SetScopeSpeed& c) const { return frame({0x27, 0x1A, 0x00, c.speed}); }
+    std::optional<Frame> operator()(const SetTransmitLimit&) const { return std::nullopt; }
     std::optional<Frame> operator()(const Disconnect&) const { return std::nullopt; }
 };
 

@@ -58,6 +58,8 @@ inline constexpr std::uint8_t other_mode[] = {0xFE, 0xFE, 0x94, 0xE0, 0x26, 0x01
 }  // namespace poll_bytes
 
 inline constexpr PollFrame kSMeterPoll{poll_bytes::s_meter};
+// SetPtt off, prebuilt: a crashing process writes it without building anything.
+inline constexpr std::uint8_t kReceiveFrame[] = {0xFE, 0xFE, 0x94, 0xE0, 0x1C, 0x00, 0x00, 0xFD};
 inline constexpr PollFrame kTransmitStatePoll{poll_bytes::transmit_state};
 
 // Settings re-read one per slow step while receiving, in this order. The selected VFO is not

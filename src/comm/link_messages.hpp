@@ -120,6 +120,12 @@ struct SetScopeSpeed {
     std::uint8_t speed;
     bool operator==(const SetScopeSpeed&) const = default;
 };
+// The longest the radio may transmit after we keyed it, in seconds (0: no limit). The worker
+// keeps it; nothing reaches the radio.
+struct SetTransmitLimit {
+    std::uint32_t seconds;
+    bool operator==(const SetTransmitLimit&) const = default;
+};
 struct Disconnect {
     bool operator==(const Disconnect&) const = default;
 };
@@ -129,7 +135,7 @@ using LinkCommand = std::variant<SetFrequency, SetMode, SetDataMode, SetPtt, Sel
                                  SetRfPower, SetCompLevel, SetMonitorLevel, SetPreamp, SetAttenuator,
                                  SetAgc, SetTuner, SetUsbRxLevel, SetUsbTxLevel, SetOtherFrequency,
                                  SetOtherMode, SetScopeOutput, SetScopeFixed, SetScopeSpan, SetScopeSpeed,
-                                 Disconnect>;
+                                 SetTransmitLimit, Disconnect>;
 
 // ---- Events: worker -> user interface ---------------------------------------------------------
 struct FrequencyRead {
@@ -227,6 +233,11 @@ struct OtherModeRead {
 struct OtherVfoRefused {
     bool operator==(const OtherVfoRefused&) const = default;
 };
+// The worker put the radio back to receive: it had transmitted for the whole limit.
+struct TransmitTimedOut {
+    std::uint32_t limit_seconds;
+    bool operator==(const TransmitTimedOut&) const = default;
+};
 struct LinkLost {
     std::string text;
     bool operator==(const LinkLost&) const = default;
@@ -236,10 +247,10 @@ using LinkEvent = std::variant<FrequencyRead, ModeRead, VfoRead, SplitRead, Mete
                                AfGainRead, RfGainRead, SquelchRead, RfPowerRead, MicGainRead,
                                CompLevelRead, MonitorLevelRead, PreampRead, AttenuatorRead, AgcRead,
                                TunerRead, UsbRxLevelRead, UsbTxLevelRead, OtherFrequencyRead,
-                               OtherModeRead, OtherVfoRefused, ScopeSweep, LinkLost>;
+                               OtherModeRead, OtherVfoRefused, ScopeSweep, TransmitTimedOut, LinkLost>;
 
-static_assert(std::variant_size_v<LinkCommand> == 28);
-static_assert(std::variant_size_v<LinkEvent> == 24);
+static_assert(std::variant_size_v<LinkCommand> == 29);
+static_assert(std::variant_size_v<LinkEvent> == 25);
 
 inline constexpr const char* kCatLostText =
     "Liaison CAT perdue : l'émetteur ne répond plus (hors tension ou câble déconnecté)";

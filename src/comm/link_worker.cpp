@@ -8,6 +8,7 @@
 #include "comm/civ_commands.hpp"
 #include "comm/civ_decoder.hpp"
 #include "comm/command_coalescing.hpp"
+#include "comm/crash_release.hpp"
 
 LinkWorker::LinkWorker(std::unique_ptr<SerialPort> port, std::shared_ptr<Wakeup> wakeup,
                        Receiver<LinkCommand> commands, Sender<LinkEvent> events, StopFlag stop_flag,
@@ -28,6 +29,11 @@ LinkWorker::LinkWorker(std::unique_ptr<SerialPort> port, std::shared_ptr<Wakeup>
     stop_flag_->notify_on_raise(wake);
 }
 
+// Before the port closes: its descriptor may be reused for anything else afterwards.
+LinkWorker::~LinkWorker() {
+    if (crash_release_armed_) disarm_crash_release(port_->native_handle());
+}
+
 void LinkWorker::run() {
     while (!stop_requested()) {
         // Lowered before the queue is looked at: a command sent from here on raises it again.
@@ -40,6 +46,7 @@ void LinkWorker::run() {
             deliver(LinkLost{kCatLostText});
             return;
         }
+        end_overlong_transmission(now);
         write_due_polls(now);
 
         const auto read = port_->read_some(read_buffer_, time_to_wait(), *wakeup_);
@@ -90,15 +97,47 @@ void LinkWorker::write_closing_commands() {
     const auto disconnect = std::find_if(pending_.begin(), pending_.end(),
                                          [](const LinkCommand& c) { return std::holds_alternative<Disconnect>(c); });
     const std::vector<LinkCommand> queued(pending_.begin(), disconnect);
-    for (const LinkCommand& command : civ::closing_commands(queued, flags_.transmitting)) execute(command);
+    const bool may_transmit = flags_.transmitting || keyed_since_.has_value();
+    for (const LinkCommand& command : civ::closing_commands(queued, may_transmit)) execute(command);
 }
 
 void LinkWorker::execute(const LinkCommand& command) {
+    if (const auto* limit = std::get_if<SetTransmitLimit>(&command)) {
+        transmit_limit_ = std::chrono::seconds(limit->seconds);
+        return;  // nothing for the radio
+    }
+    // The crash path is armed before the radio can be keyed, and stands down once receive is written.
+    const auto* ptt = std::get_if<SetPtt>(&command);
+    if (ptt && ptt->on && !keyed_since_) {
+        keyed_since_ = Clock::now();
+        follow_transmit_state();
+    }
     if (const auto frame = civ::build_command_frame(command, flags_.remembered_filter)) {
         (void)port_->write_all(*frame);  // a dead line shows up in reads and the watchdog
     }
     civ::apply_command_to_flags(command, flags_);
+    if (ptt && !ptt->on) keyed_since_.reset();
+    follow_transmit_state();
     std::this_thread::sleep_for(kCommandPause);
+}
+
+// The radio has transmitted for the whole limit since we keyed it: back to receive, whatever the
+// interface is doing, and the interface is told why.
+void LinkWorker::end_overlong_transmission(Clock::time_point now) {
+    if (!keyed_since_ || transmit_limit_.count() == 0 || now - *keyed_since_ < transmit_limit_) return;
+    execute(SetPtt{false});
+    deliver(TransmitTimedOut{static_cast<std::uint32_t>(transmit_limit_.count())});
+}
+
+// Armed while the radio may transmit: keyed by us, or keyed by other means as its readings say.
+void LinkWorker::follow_transmit_state() {
+    const bool may_transmit = keyed_since_.has_value() || flags_.transmitting;
+    if (may_transmit == crash_release_armed_) return;
+    crash_release_armed_ = may_transmit;
+    if (may_transmit)
+        arm_crash_release(port_->native_handle());
+    else
+        disarm_crash_release(port_->native_handle());
 }
 
 void LinkWorker::write_due_polls(Clock::time_point now) {
@@ -127,6 +166,7 @@ std::chrono::milliseconds LinkWorker::time_to_wait() const {
     auto due = std::min({fast_timer_ + kFastPeriod, transmit_state_timer_ + kTransmitStatePeriod,
                          last_frame_ + kSilenceLimit});
     if (slow_cycle_runs()) due = std::min(due, slow_timer_ + kSlowPeriod);
+    if (keyed_since_ && transmit_limit_.count() != 0) due = std::min(due, *keyed_since_ + transmit_limit_);
     // Rounded up: a wait that ends before the time would only wait again.
     return std::max(std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()), std::chrono::milliseconds(0));
 }
@@ -155,6 +195,7 @@ void LinkWorker::decode_pending() {
             deliver(std::move(*event));
         }
     });
+    follow_transmit_state();
 }
 
 void LinkWorker::deliver(LinkEvent event) {

@@ -3,11 +3,14 @@
 // polls the transceiver on a fixed schedule, decodes what comes back into events, and ends on the
 // stop flag, on 2.5 s without a frame from the transceiver, or on a read error. Between times it
 // waits on the port and on its wake-up together, which every queued command and the stop flag
-// raise: nothing else wakes it before the next poll is due.
+// raise: nothing else wakes it before the next poll is due. It also keeps the transmit limit, so
+// that a window that stalls cannot hold the transmitter on, and arms the crash path while the
+// radio may be keyed.
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "common/channel.hpp"
@@ -33,6 +36,10 @@ public:
     LinkWorker(std::unique_ptr<SerialPort> port, std::shared_ptr<Wakeup> wakeup, Receiver<LinkCommand> commands,
                Sender<LinkEvent> events, StopFlag stop_flag, RepaintRequest repaint);
 
+    ~LinkWorker();
+    LinkWorker(const LinkWorker&) = delete;
+    LinkWorker& operator=(const LinkWorker&) = delete;
+
     // Loops until the worker ends; everything it owns is released with the object.
     void run();
 
@@ -45,6 +52,8 @@ private:
     void write_queued_commands();
     void write_closing_commands();
     void execute(const LinkCommand& command);
+    void end_overlong_transmission(Clock::time_point now);
+    void follow_transmit_state();
     void write_due_polls(Clock::time_point now);
     void write_poll(std::span<const std::uint8_t> frame);
     std::span<const std::uint8_t> next_slow_poll();
@@ -70,4 +79,8 @@ private:
     Clock::time_point transmit_state_timer_;
     Clock::time_point slow_timer_;
     Clock::time_point last_frame_;
+    std::chrono::seconds transmit_limit_{0};  // none while zero
+    // Since when the radio transmits because we keyed it; readings do not end this, our receive does.
+    std::optional<Clock::time_point> keyed_since_;
+    bool crash_release_armed_ = false;
 };

@@ -26,6 +26,10 @@ public:
     // an endless run of empty reads.
     virtual Result<std::size_t> read_some(std::span<std::uint8_t> into, std::chrono::milliseconds limit,
                                           const Wakeup& wakeup) = 0;
+
+    // The system's own handle of the port (a descriptor on POSIX, a HANDLE on Windows), for the
+    // crash path, which can only make a system call.
+    virtual std::intptr_t native_handle() const = 0;
 };
 
 // Opens `name` for exclusive use at `baud`, 8N1, raw, no flow control, DTR and RTS inactive, with

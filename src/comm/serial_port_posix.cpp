@@ -81,6 +81,8 @@ public:
         return Error{os_error_text(EIO)};
     }
 
+    std::intptr_t native_handle() const override { return fd_; }
+
 private:
     int fd_;
     std::chrono::milliseconds timeout_;

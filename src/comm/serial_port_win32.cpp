@@ -81,6 +81,8 @@ public:
         return 1 + more.value();
     }
 
+    std::intptr_t native_handle() const override { return reinterpret_cast<std::intptr_t>(handle_); }
+
 private:
     // Nothing came. Some drivers answer every read of a removed adapter with nothing rather than
     // an error, and a wait for its bytes may never end: asking for the line's state fails then.

@@ -30,12 +30,15 @@ FrameRequest draw_updated_frame(RadioApp& app, bool news) {
     handle_operator_keys(app);
 
     // The blinking step digit needs frames while the pointer rests on the VFO card; a pending
-    // reconnection attempt or a client's VFO choice a frame when it is due; the schedule's UTC
-    // minute and on-air marks a frame when the minute turns, even with nothing else going on.
+    // reconnection attempt or a client's VFO choice a frame when it is due; the transmit limit's
+    // countdown a frame each second; the schedule's UTC minute and on-air marks a frame when the
+    // minute turns, even with nothing else going on.
     if (app.vfo_hovered) request.repaint_after = std::chrono::milliseconds(150);
     const auto now = Clock::now();
     const std::optional<Clock::duration> next_minute = std::chrono::seconds(60 - wall_seconds % 60);
-    for (const auto wait : {app.until_reconnect(now), until_client_vfo_choice(app, now), next_minute}) {
+    const std::optional<Clock::duration> countdown =
+        app.state.transmitting ? app.transmission.until_countdown_changes(now) : std::nullopt;
+    for (const auto wait : {app.until_reconnect(now), until_client_vfo_choice(app, now), countdown, next_minute}) {
         if (!wait) continue;
         const auto due = std::chrono::ceil<std::chrono::milliseconds>(*wait);
         request.repaint_after = request.repaint_after ? std::min(*request.repaint_after, due) : due;

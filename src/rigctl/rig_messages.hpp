@@ -69,7 +69,18 @@ private:
     std::function<void()> wake_;
 };
 
+// The server's number for one client connection, never given twice while it runs.
+using RigClientId = std::uint64_t;
+
 struct RigRequest {
+    RigClientId client;
     rig::Query query;
     RigReply reply;
 };
+
+// A client's connection has ended, whatever ended it; sent after that client's last request.
+struct RigClientGone {
+    RigClientId client;
+};
+
+using RigMessage = std::variant<RigRequest, RigClientGone>;

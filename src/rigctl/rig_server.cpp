@@ -14,7 +14,8 @@ constexpr int kReadsPerRound = 16;
 }  // namespace
 
 struct RigServer::Client {
-    explicit Client(TcpConnection socket) : connection(std::move(socket)) {}
+    Client(RigClientId number, TcpConnection socket) : id(number), connection(std::move(socket)) {}
+    RigClientId id;
     TcpConnection connection;
     RigSession session;
     std::optional<Receiver<rig::Answer>> awaiting;
@@ -22,7 +23,7 @@ struct RigServer::Client {
 };
 
 Result<std::unique_ptr<RigServer>> RigServer::start(const std::string& address, std::uint16_t port,
-                                                   Sender<RigRequest> requests, RepaintRequest repaint) {
+                                                   Sender<RigMessage> requests, RepaintRequest repaint) {
     auto listener = TcpListener::open(address, port);
     if (!listener) return Error{listener.error()};
     auto waiter = SocketWaiter::create();
@@ -38,7 +39,7 @@ Result<std::unique_ptr<RigServer>> RigServer::start(const std::string& address, 
 }
 
 RigServer::RigServer(std::string address, TcpListener listener, std::shared_ptr<SocketWaiter> waiter,
-                     Sender<RigRequest> requests, RepaintRequest repaint)
+                     Sender<RigMessage> requests, RepaintRequest repaint)
     : address_(std::move(address)),
       listener_(std::move(listener)),
       port_(listener_.port()),
@@ -63,8 +64,12 @@ void RigServer::run() {
         if (stop_) break;
 
         for (std::size_t i = 0; i < clients_.size(); ++i) serve(*clients_[i], watches[i + 1]);
-        std::erase_if(clients_, [](const auto& client) { return client->gone; });
+        std::erase_if(clients_, [this](const auto& client) {
+            if (client->gone) requests_.send(RigClientGone{client->id});
+            return client->gone;
+        });
         if (watches.front().readable) accept_clients();
+        // The count shown changed, or a client that went must be heard of.
         if (client_count_ != clients_.size()) {
             client_count_ = clients_.size();
             repaint_();
@@ -76,7 +81,7 @@ void RigServer::accept_clients() {
     while (auto connection = listener_.accept()) {
         // Refused by closing at once: the client sees the connection end.
         if (clients_.size() >= kMaxClients) continue;
-        clients_.push_back(std::make_unique<Client>(std::move(*connection)));
+        clients_.push_back(std::make_unique<Client>(++last_client_id_, std::move(*connection)));
     }
 }
 
@@ -111,6 +116,6 @@ void RigServer::serve(Client& client, const SocketWatch& watch) {
 void RigServer::ask_radio(Client& client, rig::Query query) {
     auto [answer_tx, answer_rx] = make_channel<rig::Answer>();
     client.awaiting = std::move(answer_rx);
-    requests_.send(RigRequest{std::move(query), RigReply(std::move(answer_tx), [waiter = waiter_] { waiter->wake(); })});
+    requests_.send(RigRequest{client.id, std::move(query), RigReply(std::move(answer_tx), [waiter = waiter_] { waiter->wake(); })});
     repaint_();
 }

@@ -2,7 +2,8 @@
 // The network rig-control server: a thread of its own listens on one address and port, serves
 // up to kMaxClients clients at once, answers what it can itself, and hands every request that
 // concerns the radio to the interface thread through `requests`, waking it with `repaint`. The
-// interface answers through the request's own reply. Nothing here touches the application.
+// interface answers through the request's own reply, and hears when a client has gone (a
+// transmission it keyed must end). Nothing here touches the application.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -22,7 +23,7 @@ public:
 
     // Listens and starts the thread. The error is a French text for the operator.
     static Result<std::unique_ptr<RigServer>> start(const std::string& address, std::uint16_t port,
-                                                    Sender<RigRequest> requests, RepaintRequest repaint);
+                                                    Sender<RigMessage> requests, RepaintRequest repaint);
     // Closes every client and the listening socket, and ends the thread.
     ~RigServer();
     RigServer(const RigServer&) = delete;
@@ -36,7 +37,7 @@ public:
 private:
     struct Client;
     RigServer(std::string address, TcpListener listener, std::shared_ptr<SocketWaiter> waiter,
-              Sender<RigRequest> requests, RepaintRequest repaint);
+              Sender<RigMessage> requests, RepaintRequest repaint);
     void run();
     void accept_clients();
     void serve(Client& client, const SocketWatch& watch);
@@ -46,10 +47,11 @@ private:
     TcpListener listener_;
     std::uint16_t port_;
     std::shared_ptr<SocketWaiter> waiter_;
-    Sender<RigRequest> requests_;
+    Sender<RigMessage> requests_;
     RepaintRequest repaint_;
     std::vector<std::unique_ptr<Client>> clients_;
     std::atomic<std::size_t> client_count_{0};
+    RigClientId last_client_id_ = 0;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };

@@ -9,6 +9,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
+constexpr RigClientId kClient = 1;
+
 class RigRequestsTest : public AppTest {
 protected:
     RigRequestsTest() {
@@ -23,7 +25,7 @@ protected:
 
     // What a request answers, its values joined by spaces.
     std::string ask(rig::Query query) {
-        const rig::Answer answer = answer_rig_query(*app, query);
+        const rig::Answer answer = answer_rig_query(*app, kClient, query);
         if (answer.status != rig::Status::ok) return "RPRT " + std::to_string(static_cast<int>(answer.status));
         std::string text;
         for (const std::string& value : answer.values) text += (text.empty() ? "" : " ") + value;

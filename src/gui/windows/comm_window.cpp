@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "app/operator_actions.hpp"
 #include "app/port_choice.hpp"
 #include "app/radio_app.hpp"
 #include "app/rig_control.hpp"
@@ -88,6 +89,21 @@ void reconnect_row(RadioApp& app) {
         set_auto_reconnect(app, on);
 }
 
+// How long the radio may transmit before the link puts it back to receive, whoever keyed it.
+void transmit_limit_row(RadioApp& app) {
+    row_label("Délai max. d'émission :");
+    const std::uint32_t current = app.transmission.limit_seconds;
+    // A limit set outside the list (a few seconds, in tests) shows on the face only.
+    if (ImGui::BeginCombo("##tx_timeout_cb", to_display(transmit_limit_text(current)).c_str())) {
+        for (const std::uint32_t seconds : kTransmitLimitChoices) {
+            if (ImGui::Selectable(to_display(transmit_limit_text(seconds)).c_str(), seconds == current) &&
+                seconds != current)
+                set_transmit_limit(app, seconds);
+        }
+        ImGui::EndCombo();
+    }
+}
+
 // An address or port field; the setting is written, and the server moved, once the edit is left.
 void endpoint_row(RadioApp& app, const char* label, const char* id, std::string& value) {
     row_label(label);
@@ -127,6 +143,8 @@ void draw_comm_content(RadioApp& app) {
     }
     ImGui::Dummy(ImVec2(0.0f, 10.0f));
     reconnect_row(app);
+    ImGui::Dummy(ImVec2(0.0f, 5.0f));
+    transmit_limit_row(app);
     ImGui::Dummy(ImVec2(0.0f, 10.0f));
     network_section(app);
 }

@@ -52,6 +52,9 @@ public:
         return {};
     }
 
+    // No system port behind it: a crash has nothing to write to.
+    std::intptr_t native_handle() const override { return -1; }
+
     Result<std::size_t> read_some(std::span<std::uint8_t>, std::chrono::milliseconds limit,
                                   const Wakeup& wakeup) override {
         {
