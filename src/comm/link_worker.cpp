@@ -125,8 +125,9 @@ void LinkWorker::execute(const LinkCommand& command) {
 // interface is doing, and the interface is told why.
 void LinkWorker::end_overlong_transmission(Clock::time_point now) {
     if (!keyed_since_ || transmit_limit_.count() == 0 || now - *keyed_since_ < transmit_limit_) return;
-    execute(SetPtt{false});
+    // Told first: the write is followed by the pause between commands.
     deliver(TransmitTimedOut{static_cast<std::uint32_t>(transmit_limit_.count())});
+    execute(SetPtt{false});
 }
 
 // Armed while the radio may transmit: keyed by us, or keyed by other means as its readings say.

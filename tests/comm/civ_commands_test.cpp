@@ -54,6 +54,9 @@ TEST(CivCommands, EveryCommandHasItsFrame) {
         EXPECT_EQ(hex_text(*frame), c.bytes);
     }
     EXPECT_FALSE(civ::build_command_frame(Disconnect{}, remembered_filter).has_value());
+    EXPECT_FALSE(civ::build_command_frame(SetTransmitLimit{180}, remembered_filter).has_value());
+    // What a crashing process writes, prebuilt, is receive as the worker writes it.
+    EXPECT_EQ(hex_text(civ::kReceiveFrame), hex_text(*civ::build_command_frame(SetPtt{false}, remembered_filter)));
 }
 
 TEST(CivCommands, DataModeOnUsesTheFilterOfTheLastSetMode) {

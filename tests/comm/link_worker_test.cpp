@@ -325,6 +325,43 @@ TEST_F(LinkWorkerTest, StopFlagEndsTheWorkerQuietlyAfterWritingTheQueuedPttOff) 
     EXPECT_TRUE(open_serial_port(radio->port(), 115200, 10ms).ok());
 }
 
+// The limit counts from the keying that started the transmission: keying again while on the air
+// does not extend it. Receive is written at the limit and the interface told; a new keying starts
+// a new count.
+TEST_F(LinkWorkerTest, TransmitLimitWritesReceiveAtTheLimitCountedFromTheFirstKeying) {
+    start_link();
+    probe.send(SetTransmitLimit{1});
+    probe.send(SetPtt{true});
+    ASSERT_TRUE(wait_for_received(1, [](const std::string& b) { return b == kPttOn; }, 2s));
+    std::this_thread::sleep_for(500ms);
+    probe.send(SetPtt{true});
+    const auto timed_out = probe.wait_for(is<TransmitTimedOut>, 3s);
+    ASSERT_TRUE(timed_out);
+    EXPECT_EQ(std::get<TransmitTimedOut>(timed_out->event).limit_seconds, 1u);
+
+    std::vector<LoggedFrame> frames;
+    std::size_t on = 0, off = 0;
+    ASSERT_TRUE(wait_until([&] {
+        frames = radio->received_frames();
+        on = find_frame(frames, kPttOn);
+        off = find_frame(frames, kPttOff, on);
+        return off < frames.size();
+    }, 1s));
+    const auto keyed_for = frames[off].at - frames[on].at;
+    EXPECT_GE(keyed_for, 950ms);
+    EXPECT_LT(keyed_for, 1400ms);
+
+    probe.send(SetPtt{true});
+    ASSERT_TRUE(wait_until([&] {
+        const auto& seen = probe.seen();
+        return std::count_if(seen.begin(), seen.end(), [](const SeenEvent& e) { return is<TransmitTimedOut>(e.event); }) == 2;
+    }, 3s));
+    EXPECT_TRUE(wait_until([&] {
+        frames = radio->received_frames();
+        return find_frame(frames, kPttOff, find_frame(frames, kPttOn, off)) < frames.size();
+    }, 1s)) << "no second time-out";
+}
+
 TEST_F(LinkWorkerTest, SliderDraggedForFourSecondsKeepsTheLinkAndLeavesTheLastValue) {
     start_link();
     ASSERT_TRUE(probe.wait_for(is<TxRead>, 2s));

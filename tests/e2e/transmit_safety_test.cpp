@@ -3,11 +3,15 @@
 // is what reached the radio's wire.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <thread>
 
+#include "loopback_socket.hpp"
 #include "operator.hpp"
 #include "support/wait.hpp"
+#include "tcp_test_client.hpp"
 #include "temp_workdir.hpp"
 
 namespace {
@@ -135,6 +139,128 @@ TEST_F(TransmitSafety, ALostLinkAndEveryReconnectionLeaveTheRadioInReceive) {
     ASSERT_TRUE(burst);
     ASSERT_TRUE(radio_sends(*radio, radio->frames().size(), "FE FE E0 94 1C 00 00 FD", 2));
     EXPECT_EQ(count_heard(*radio, *burst, kPttOn), 0u) << "the connect button keyed the radio";
+}
+
+// The program with the network rig-control server on and the transmit limit `limit_seconds`.
+class UnattendedTransmit : public ::testing::Test {
+protected:
+    void start(const std::string& limit_seconds = "300") {
+        program.emplace(std::nullopt, SettingsPairs{{"port_name", radio.port()},
+                                                    {"rigctl_enabled", "1"},
+                                                    {"rigctl_port", std::to_string(rig_port)},
+                                                    {"tx_timeout_s", limit_seconds}});
+        ASSERT_TRUE(opens(*program));
+        program->move_pointer(kIdle.x, kIdle.y);
+        ASSERT_TRUE(connect(*program, radio));
+        ASSERT_TRUE(radio_hears(radio, 0, kPttOff)) << "no burst";
+    }
+
+    // A client's request and the program's answer to it.
+    bool asks(TcpTestClient& client, const std::string& line, const std::string& answer) {
+        client.forget();
+        client.send(line);
+        return wait_until([&] { return client.received() == answer; }, 3s);
+    }
+
+    // The radio hears `frame` after the `from`-th frame it read, `after` later at the least.
+    bool hears_only_after(std::size_t from, const std::string& frame, std::chrono::milliseconds after) {
+        const auto keyed_at = std::chrono::steady_clock::now();
+        if (!radio_hears(radio, from, frame, after + 2s)) return false;
+        const auto frames = radio.received_frames();
+        const auto heard = std::find_if(frames.begin() + static_cast<std::ptrdiff_t>(from), frames.end(),
+                                        [&](const LoggedFrame& f) { return f.bytes == frame; });
+        return heard->at - keyed_at >= after - 100ms;
+    }
+
+    VirtualRadioProcess radio;
+    const std::uint16_t rig_port = LoopbackSocket::bound().port();  // free once the socket is closed
+    std::optional<ProgramWindow> program;
+};
+
+// A digital-mode program keys the radio, then its connection is reset (it crashed, or its machine
+// slept): receive at once. Another client leaving meanwhile changes nothing.
+TEST_F(UnattendedTransmit, OnlyTheClientThatKeyedTheRadioEndsItsTransmissionByLeaving) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    TcpTestClient keyer(rig_port), logger(rig_port);
+    ASSERT_TRUE(keyer.connected() && logger.connected());
+    ASSERT_TRUE(asks(logger, "t\n", "0\n"));
+    const std::size_t before = radio.received_frames().size();
+    ASSERT_TRUE(asks(keyer, "T 1\n", "RPRT 0\n"));
+    ASSERT_TRUE(radio_hears(radio, before, kPttOn));
+
+    logger.reset();
+    EXPECT_FALSE(radio_hears(radio, before, kPttOff, 1s)) << "another client's leaving ended the transmission";
+    EXPECT_TRUE(shows(*program, kTxMeter, lamp::kOnline));
+
+    const WindowImage keyed = program->capture();
+    keyer.reset();
+    EXPECT_TRUE(radio_hears(radio, before, kPttOff, 1s)) << "the radio was left transmitting";
+    EXPECT_TRUE(shows_receive(*program));
+    EXPECT_TRUE(wait_until([&] { return status_line(program->capture()) != status_line(keyed); }, 2s))
+        << "the status line does not say why";
+}
+
+// With a limit of 3 s, whichever way the radio was keyed, the link puts it back to receive after
+// 3 s and not before; a space bar still held does not key it again until pressed anew.
+TEST_F(UnattendedTransmit, TheTransmitLimitEndsEveryKindOfKeying) {
+    ASSERT_NO_FATAL_FAILURE(start("3"));
+    program->take_keyboard();
+    const WindowImage before_keying = program->capture();
+
+    // The space bar, held 6 s.
+    std::size_t from = radio.received_frames().size();
+    program->key_down("space");
+    ASSERT_TRUE(radio_hears(radio, from, kPttOn));
+    EXPECT_TRUE(hears_only_after(from, kPttOff, 3s)) << "held space bar";
+    EXPECT_TRUE(shows_receive(*program));
+    EXPECT_TRUE(wait_until([&] { return status_line(program->capture()) != status_line(before_keying); }, 2s));
+    std::this_thread::sleep_for(2s);  // the hand still on the key
+    program->key_up("space");
+    EXPECT_EQ(count_heard(radio, from, kPttOn), 1u) << "the held key keyed the radio again";
+    from = radio.received_frames().size();
+    program->key_down("space");
+    EXPECT_TRUE(radio_hears(radio, from, kPttOn)) << "a new press does not key the radio";
+    program->key_up("space");
+    ASSERT_TRUE(radio_hears(radio, from, kPttOff));
+
+    // The on-screen button.
+    from = radio.received_frames().size();
+    program->click(kPttButton.x, kPttButton.y);
+    ASSERT_TRUE(radio_hears(radio, from, kPttOn));
+    EXPECT_TRUE(hears_only_after(from, kPttOff, 3s)) << "on-screen button";
+    EXPECT_TRUE(shows_receive(*program));
+
+    // A network client, which must send T 1 again to transmit again.
+    TcpTestClient client(rig_port);
+    from = radio.received_frames().size();
+    ASSERT_TRUE(asks(client, "T 1\n", "RPRT 0\n"));
+    ASSERT_TRUE(radio_hears(radio, from, kPttOn));
+    EXPECT_TRUE(hears_only_after(from, kPttOff, 3s)) << "network client";
+    EXPECT_TRUE(shows_receive(*program));
+    EXPECT_TRUE(asks(client, "t\n", "0\n")) << client.received();
+}
+
+// A crash while transmitting: the handler writes receive to the port before the process dies, and
+// it still dies of the same signal.
+TEST_F(UnattendedTransmit, ACrashWhileTransmittingLeavesTheRadioInReceive) {
+    for (const int signal_number : {SIGSEGV, SIGABRT}) {
+        SCOPED_TRACE(signal_number);
+        ASSERT_NO_FATAL_FAILURE(start());
+        const std::size_t before = radio.received_frames().size();
+        program->click(kPttButton.x, kPttButton.y);
+        ASSERT_TRUE(radio_hears(radio, before, kPttOn));
+
+        program->send_signal(signal_number);
+        const auto status = program->wait_for_exit(10s);
+        ASSERT_TRUE(status) << "the program did not die";
+        EXPECT_TRUE(radio_hears(radio, before, kPttOff, 1s)) << "the crash left the radio transmitting";
+#if defined(__SANITIZE_ADDRESS__)
+        EXPECT_NE(*status, 0);  // the sanitizer's own report ends the process after ours
+#else
+        EXPECT_EQ(*status, 128 + signal_number);
+#endif
+        program.reset();
+    }
 }
 
 }  // namespace

@@ -24,11 +24,22 @@ public:
         connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
         ::fcntl(fd_, F_SETFL, O_NONBLOCK);
     }
-    ~TcpTestClient() { ::close(fd_); }
+    ~TcpTestClient() {
+        if (fd_ >= 0) ::close(fd_);
+    }
     TcpTestClient(const TcpTestClient&) = delete;
     TcpTestClient& operator=(const TcpTestClient&) = delete;
 
     bool connected() const { return connected_; }
+
+    // Ends the connection with a reset, as the system does for a program that crashed or was
+    // killed with unread input.
+    void reset() {
+        const linger abort_at_close{1, 0};
+        ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &abort_at_close, sizeof abort_at_close);
+        ::close(fd_);
+        fd_ = -1;
+    }
 
     // Sends what the system takes now; returns how much that was.
     std::size_t send(const std::string& text) {
