@@ -223,3 +223,24 @@ TEST_F(CommWindowTest, ReconnectionOptionIsWrittenWhenTicked) {
     EXPECT_TRUE(app->auto_reconnect);
     EXPECT_EQ(StationDb::load_settings().at("auto_reconnect"), "1");
 }
+
+// A limit set outside the list (a few seconds) shows on the face; a choice from the list is kept,
+// written under its own key and handed to the link.
+TEST_F(CommWindowTest, TransmitLimitIsChosenFromTheListAndWritten) {
+    app->show_comm_window = true;
+    app->transmission.limit_seconds = 3;
+    FakeLink link;
+    link.attach(*app);
+    const auto list = ui->locate(kCommWindowTitle, "##tx_timeout_cb");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(face_text(*ui, *list), "3s");
+    ui->click_at(*list);
+    ui->frame();  // the list fits its width to its longest entry
+    ASSERT_TRUE(ui->window_visible(kListPopup));
+    EXPECT_EQ(text_of(glyphs_in(*ui->find_window(kListPopup)->DrawList)),
+              "Désactivé1min2min3min5min10min15min30min");
+    ASSERT_TRUE(ui->click(kListPopup, "10 min"));
+    EXPECT_EQ(app->transmission.limit_seconds, 600u);
+    EXPECT_EQ(StationDb::load_settings().at("tx_timeout_s"), "600");
+    EXPECT_EQ(link.sent(), std::vector<LinkCommand>{SetTransmitLimit{600}});
+}

@@ -225,3 +225,17 @@ TEST_F(VfoColumnTest, ModeButtonsAndTheTransmitRow) {
     EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetMode{mode_code::cw, 2}, SetDataMode{false}, SetDataMode{true},
                                                 SetPtt{true}}));
 }
+
+// The button counts down the transmit limit's last half minute: the window wakes as each second
+// goes, and not before the countdown.
+TEST_F(VfoColumnTest, TransmitCountdownWakesTheWindowEachSecond) {
+    ui->move_to(kElsewhere);
+    ASSERT_TRUE(ui->click(kCentral, "RX ACTIF###ptt"));
+    ui->move_to(kElsewhere);
+    EXPECT_EQ(ui->frame().repaint_after, std::chrono::seconds(60));  // the countdown is minutes away
+    app->transmission.keyed_at -= std::chrono::milliseconds(274'500);  // 25.5 s left of 5 min
+    const auto wait = ui->frame().repaint_after;
+    ASSERT_TRUE(wait);
+    EXPECT_GT(*wait, std::chrono::milliseconds(400));
+    EXPECT_LE(*wait, std::chrono::milliseconds(500));
+}
