@@ -34,11 +34,12 @@ bool contradicts_recent_ptt(const RadioApp& app, bool on, Clock::time_point now)
 // The link ended a transmission at the limit and wrote receive. The owner must key again: a held
 // space bar counts only once pressed anew, and readings the radio took before it obeyed are stale.
 void transmission_timed_out(RadioApp& app, std::uint32_t limit_seconds, Clock::time_point now) {
+    // A transmission the radio had ended by itself meanwhile is no news.
+    if (app.state.transmitting) app.status_text = transmit_timed_out_text(limit_seconds);
     app.state.transmitting = false;
     app.transmission.owner.reset();
     app.space_bar_held = false;
     app.last_ptt_sent = RadioApp::PttSent{false, now};
-    app.status_text = transmit_timed_out_text(limit_seconds);
 }
 
 }  // namespace
