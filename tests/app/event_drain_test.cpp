@@ -97,6 +97,29 @@ TEST_F(EventDrainTest, TheRadiosAnswersTellWhetherTheOtherVfoIsReachedDirectly) 
     EXPECT_FALSE(app->other_vfo_direct);
 }
 
+// The radio's readings of the VFO not in use land in that VFO's copy, whichever VFO is in use;
+// the one in use, and the values shown for it, stay.
+TEST_F(EventDrainTest, OtherVfoReadingsLandInTheCopyNotInUse) {
+    for (const std::uint8_t in_use : {0, 1}) {
+        SCOPED_TRACE(in_use ? "VFO B in use" : "VFO A in use");
+        RadioState expected;
+        expected.active_vfo = in_use;
+        expected.frequency_b = 3'650'000;
+        expected.load_active_vfo();
+        app->state = expected;
+        const VfoCopy other = expected.other_vfo();
+        other.frequency = 7'123'000;
+        other.mode = mode_code::cw;
+        other.filter = 3;
+        other.is_data_mode = true;
+        local_change_ago(600ms);
+        deliver(OtherFrequencyRead{7'123'000});
+        deliver(OtherModeRead{true, mode_code::cw, 3});
+        run_frame_updates(*app);
+        EXPECT_EQ(app->state, expected);
+    }
+}
+
 TEST_F(EventDrainTest, UnknownMeterIsIgnored) {
     const RadioState before = app->state;
     deliver(MeterRead{3, 200});
@@ -221,13 +244,18 @@ TEST_F(EventDrainTest, TransmitReadingIsHeldOffOnlyWhenItContradictsARecentPttCo
     }
 }
 
-// A quick tap of the space bar: the radio's reading taken before it obeyed arrives between the
-// press and the release; the release must still put the radio back in receive.
-TEST_F(EventDrainTest, QuickSpaceTapEndsInReceiveDespiteAStaleReading) {
-    apply_space_bar(*app, {true, true});
-    deliver(TxRead{false});
-    run_frame_updates(*app);
-    apply_space_bar(*app, {false, false});
-    EXPECT_FALSE(app->state.transmitting);
-    EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetPtt{true}, SetPtt{false}}));
+// A reading that says receive arrives while the space bar is held: taken before the radio obeyed
+// (a quick tap; held off), or after the guard (a radio slow to key, shown). Either way the release
+// must still put the radio back in receive, whatever the window shows by then.
+TEST_F(EventDrainTest, SpaceBarReleaseEndsInReceiveDespiteAReceiveReading) {
+    for (const auto reading_after : {50ms, 600ms}) {
+        SCOPED_TRACE(reading_after.count());
+        apply_space_bar(*app, {true, true});
+        app->last_ptt_sent->at -= reading_after;
+        deliver(TxRead{false});
+        run_frame_updates(*app);
+        apply_space_bar(*app, {false, false});
+        EXPECT_FALSE(app->state.transmitting);
+        EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetPtt{true}, SetPtt{false}}));
+    }
 }

@@ -3,6 +3,7 @@
 #include "app_fixture.hpp"
 
 #include "app/frame_updates.hpp"
+#include "app/operator_actions.hpp"
 #include "app/rig_requests.hpp"
 
 namespace {
@@ -86,6 +87,23 @@ TEST_F(RigRequestsTest, AClientVfoChoiceIsMadeOnTheRadioWhenItLastsOrBeforeTrans
     ask(rig::SetVfo{rig::Vfo::a});
     ask(rig::SetPtt{true});
     EXPECT_EQ(sent(), (std::vector<LinkCommand>{SelectVfo{false}, SetPtt{true}}));
+}
+
+// A choice made on the radio is spent: the operator's own switch afterwards stands, and the
+// client is told the VFO in use.
+TEST_F(RigRequestsTest, AClientVfoChoiceMadeOnTheRadioLeavesTheOperatorsLaterSwitchAlone) {
+    app->other_vfo_direct = true;
+    ask(rig::SetVfo{rig::Vfo::b});
+    app->client_vfo->since -= kClientVfoDelay;
+    run_frame_updates(*app);
+    EXPECT_EQ(sent(), (std::vector<LinkCommand>{SelectVfo{true}}));
+
+    select_vfo(*app, false);
+    run_frame_updates(*app);
+    run_frame_updates(*app);
+    EXPECT_EQ(sent(), (std::vector<LinkCommand>{SelectVfo{false}}));
+    EXPECT_EQ(app->state.active_vfo, 0);
+    EXPECT_EQ(ask(rig::GetVfo{}), "VFOA");
 }
 
 TEST_F(RigRequestsTest, StrengthIsReadOnTheMeterPanelsScale) {

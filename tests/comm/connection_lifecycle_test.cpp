@@ -7,6 +7,7 @@
 
 #include "app/frame_updates.hpp"
 #include "app/radio_app.hpp"
+#include "app/scope_actions.hpp"
 #include "comm/serial_port.hpp"
 #include "support/virtual_radio_process.hpp"
 #include "support/wait.hpp"
@@ -19,6 +20,8 @@ using namespace std::chrono_literals;
 constexpr std::size_t kBurstLength = 19;
 const std::string kPttOn = "FE FE 94 E0 1C 00 01 FD";
 const std::string kPttOff = "FE FE 94 E0 1C 00 00 FD";
+const std::string kScopeOutputOn = "FE FE 94 E0 27 11 01 FD";
+const std::string kScopeOutputOff = "FE FE 94 E0 27 11 00 FD";
 // "Select VFO mode" on an Icom radio: it would pull the radio out of memory mode.
 const std::string kBareVfoCommand = "FE FE 94 E0 07 FD";
 // The settings re-read while receiving, one every 150 ms, in this order.
@@ -235,6 +238,38 @@ TEST_F(ConnectionTest, ExitWaitsUntilTheReceiveCommandIsWrittenAndThePortClosed)
     // The worker has ended by the time the exit hook returns: the port is free at once.
     EXPECT_TRUE(open_serial_port(radio.port(), 115200, 10ms).ok());
     EXPECT_TRUE(wait_until([&] { return contains_after(received_bytes(radio), kPttOn, kPttOff); }, 1s));
+}
+
+// The radio keeps its scope open when the program lets go of it, but must stop streaming sweeps to
+// a port nobody reads: the output goes off on the wire before the port is closed.
+TEST_F(ConnectionTest, ClosingWithTheScopeOpenSwitchesItsOutputOffBeforeLettingGoOfThePort) {
+    const struct {
+        const char* name;
+        void (*close)(RadioApp&);
+    } cases[] = {
+        {"disconnect", [](RadioApp& app) { app.disconnect(); }},
+        {"exit", [](RadioApp& app) { app.on_exit(); }},
+    };
+    // Whether the radio has read `bytes` since its `from`th frame.
+    const auto heard_since = [&](std::size_t from, const std::string& bytes) {
+        const auto frames = received_bytes(radio);
+        return std::find(frames.begin() + static_cast<std::ptrdiff_t>(from), frames.end(), bytes) != frames.end();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RadioApp app(without_port_enumeration());
+        app.port_name = radio.port();
+        const std::size_t connected_at = radio.received_frames().size();
+        app.connect();
+        ASSERT_TRUE(app.connected);
+        show_scope(app, true);
+        ASSERT_TRUE(wait_until([&] { return heard_since(connected_at, kScopeOutputOn); }, 3s));
+        const std::size_t before = radio.received_frames().size();
+
+        c.close(app);
+        ASSERT_TRUE(port_released());
+        EXPECT_TRUE(wait_until([&] { return heard_since(before, kScopeOutputOff); }, 1s));
+    }
 }
 
 }  // namespace

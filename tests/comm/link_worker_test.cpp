@@ -264,6 +264,21 @@ TEST_F(LinkWorkerTest, BroadcastsFromTheRadioBecomeEvents) {
     EXPECT_TRUE(probe.wait_for([](const LinkEvent& e) { return event_text(e) == "Mode 3 filter 2 data off"; }, 2s));
 }
 
+// Older firmware refuses to read the VFO not selected: the link stops asking for the rest of the
+// connection rather than once every turn of the slow cycle.
+TEST_F(LinkWorkerTest, OlderFirmwareIsAskedForTheOtherVfoOnce) {
+    const std::string other_frequency_poll = kSlowPolls[16], other_mode_poll = kSlowPolls[17];
+    radio->control("firmware old");
+    start_link();
+    ASSERT_TRUE(probe.wait_for(is<OtherVfoRefused>, 5s));
+    // The cycle comes round once more after the refusal, to where it would ask again.
+    ASSERT_TRUE(wait_until([&] { return equal_to(radio->received_frames(), kSlowPolls[0]).size() >= 3; }, 8s));
+    const auto frames = radio->received_frames();
+    EXPECT_EQ(equal_to(frames, other_frequency_poll).size(), 1u);
+    // Asked before the refusal was read only on a machine too busy to read it within 150 ms.
+    EXPECT_LE(equal_to(frames, other_mode_poll).size(), 1u);
+}
+
 TEST_F(LinkWorkerTest, SilentRadioLosesTheLinkAfterTwoAndAHalfSeconds) {
     start_radio({"--silent"});
     const auto started_at = Clock::now();

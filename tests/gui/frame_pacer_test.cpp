@@ -129,12 +129,22 @@ TEST_F(FramePacerTest, ReadingsInQuickSuccessionAreDrawnOnceEachAndSettledOnceAf
     EXPECT_EQ(shown.size(), 3u) << "one frame settles the last reading";
 }
 
+// With a steady S-meter, a sweep is all that changes: in range it brings the new trace, out of
+// range it brings "Hors plage" in place of the old one.
 TEST_F(FramePacerTest, ASweepAloneIsDrawn) {
+    ScopeSweep out_of_range = sweep();
+    out_of_range.out_of_range = true;
+    out_of_range.points.clear();
     app->scope.open = true;
-    events->send(sweep());
-    run_until_blocked();
-    ASSERT_FALSE(sweeps_shown.empty());
-    EXPECT_EQ(sweeps_shown.front(), 1u);
+    std::uint64_t taken = 0;
+    for (const ScopeSweep& s : {sweep(), out_of_range}) {
+        SCOPED_TRACE(s.out_of_range ? "out of range" : "in range");
+        sweeps_shown.clear();
+        events->send(s);
+        run_until_blocked();
+        ASSERT_FALSE(sweeps_shown.empty());
+        EXPECT_EQ(sweeps_shown.front(), ++taken);
+    }
 }
 
 TEST_F(FramePacerTest, WhileTheScopeStreamsMeterReadingsWaitForTheNextSweepALittleWhileAtMost) {
