@@ -94,20 +94,23 @@ TEST_F(RigctlClientTest, DataModeIsUsbWithTheDataButton) {
     EXPECT_TRUE(app->state.is_data_mode);
 }
 
-TEST_F(RigctlClientTest, PushToTalkKeysTheRadioAndTheExitPutsItBackToReceive) {
+// A client's transmission is its own: `rigctl` keys the radio, reads that it transmits, and
+// leaves, and its leaving puts the radio back to receive at once. A client's T 0 always does.
+TEST_F(RigctlClientTest, PushToTalkKeysTheRadioUntilTheClientLeaves) {
+    const auto received_after = [&](std::size_t from, const std::string& bytes) {
+        const auto frames = radio.received_frames();
+        return std::any_of(frames.begin() + static_cast<std::ptrdiff_t>(from), frames.end(),
+                           [&](const LoggedFrame& f) { return f.bytes == bytes; });
+    };
+    std::size_t before = radio.received_frames().size();
     EXPECT_EQ(run_client({"T", "1", "t"}), "1\n");
-    EXPECT_TRUE(wait_until([&] { return radio_received(kPttOn); }, 2s));
-    // The radio's own transmit readings follow; a late one from before may pass first.
-    EXPECT_TRUE(frames_until([&] { return app->state.transmitting; }));
-    EXPECT_EQ(run_client({"T", "0", "t"}), "0\n");
+    EXPECT_TRUE(frames_until([&] { return received_after(before, kPttOn); }));
+    EXPECT_TRUE(frames_until([&] { return received_after(before, kPttOff); })) << "the radio was left keyed";
     EXPECT_TRUE(frames_until([&] { return !app->state.transmitting; }));
 
-    EXPECT_EQ(run_client({"T", "1"}), "");
-    const std::size_t before = radio.received_frames().size();
-    app->on_exit();
-    const auto frames = radio.received_frames();
-    EXPECT_TRUE(std::any_of(frames.begin() + static_cast<std::ptrdiff_t>(before), frames.end(),
-                            [](const LoggedFrame& f) { return f.bytes == kPttOff; }));
+    before = radio.received_frames().size();
+    EXPECT_EQ(run_client({"T", "0", "t"}), "0\n");
+    EXPECT_TRUE(frames_until([&] { return received_after(before, kPttOff); }));
 }
 
 // A digital-mode program's split session: receive stays on VFO A while VFO B's frequency and mode
