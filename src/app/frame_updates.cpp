@@ -16,11 +16,11 @@ constexpr bool is_guarded() {
 
 void apply_meter(RadioState& s, const MeterRead& reading) {
     switch (reading.meter) {
-        case 2: s.s_meter = reading.value; break;
-        case 17: s.po_meter = reading.value; break;
-        case 18: s.swr_meter = reading.value; break;
-        case 19: s.alc_meter = reading.value; break;
-        case 20: s.comp_meter = reading.value; break;
+        case ic7300::meter::s: s.s_meter = reading.value; break;
+        case ic7300::meter::po: s.po_meter = reading.value; break;
+        case ic7300::meter::swr: s.swr_meter = reading.value; break;
+        case ic7300::meter::alc: s.alc_meter = reading.value; break;
+        case ic7300::meter::comp: s.comp_meter = reading.value; break;
         default: break;
     }
 }

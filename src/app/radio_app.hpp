@@ -23,10 +23,8 @@
 using Clock = std::chrono::steady_clock;
 
 inline constexpr const char* kVersion = "14.51.0";
-inline constexpr std::uint64_t kMinFrequency = 30'000;
-inline constexpr std::uint64_t kMaxFrequency = 74'800'000;
 inline std::uint64_t clamp_to_tunable(std::int64_t hz) {
-    return static_cast<std::uint64_t>(std::clamp<std::int64_t>(hz, kMinFrequency, kMaxFrequency));
+    return static_cast<std::uint64_t>(std::clamp<std::int64_t>(hz, ic7300::kLowestHz, ic7300::kHighestHz));
 }
 // Readings of a value the operator changed less than this long ago are echoes of the old state.
 inline constexpr auto kEchoGuard = std::chrono::milliseconds(500);

@@ -2,9 +2,9 @@
 // The mirror of the transceiver's state, as last set locally or read from the radio.
 #include <cstdint>
 
-namespace mode_code {
-inline constexpr std::uint8_t lsb = 0, usb = 1, am = 2, cw = 3, fm = 5;
-}
+#include "common/ic7300.hpp"
+
+namespace mode_code = ic7300::mode;
 
 // The stored values of one VFO, in place.
 struct VfoCopy {

@@ -57,7 +57,7 @@ bool transmit_vfo_is_b(const RadioState& s, rig::Vfo named) {
 
 // The mode answer of one VFO: its token and the passband of its filter.
 std::vector<std::string> mode_values(VfoCopy vfo) {
-    return {rig::mode_token(vfo.mode, vfo.is_data_mode), std::to_string(rig::passband_of(vfo.mode, vfo.filter))};
+    return {rig::mode_token(vfo.mode, vfo.is_data_mode), std::to_string(ic7300::passband_hz(vfo.mode, vfo.filter))};
 }
 
 // The filter a client's passband asks for; none (0 or less) keeps the VFO's own.

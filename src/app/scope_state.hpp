@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "comm/scope_sweep.hpp"
+#include "common/ic7300.hpp"
 
-// The half spans the radio offers in centre mode, narrowest first.
-inline constexpr std::array<std::uint32_t, 8> kScopeHalfSpans = {2'500,  5'000,   10'000,  25'000,
-                                                                 50'000, 100'000, 250'000, 500'000};
+using ic7300::kScopeHalfSpans;
 
 class ScopeState {
 public:

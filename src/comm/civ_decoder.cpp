@@ -1,6 +1,7 @@
 #include "comm/civ_decoder.hpp"
 
 #include "comm/civ_values.hpp"
+#include "common/ic7300.hpp"
 
 namespace civ {
 
@@ -21,7 +22,7 @@ std::uint8_t number_from(std::span<const std::uint8_t> frame, std::size_t first)
 
 std::optional<LinkEvent> decode_frequency_frame(std::span<const std::uint8_t> frame) {
     const std::uint64_t hz = decode_frequency(frame.subspan<kByte5, 5>());
-    if (hz < kLowestFrequencyHz || hz > kHighestFrequencyHz) return std::nullopt;
+    if (hz < ic7300::kLowestHz || hz > ic7300::kHighestHz) return std::nullopt;
     return FrequencyRead{hz};
 }
 
@@ -38,7 +39,7 @@ std::optional<LinkEvent> decode_other_vfo_frame(std::span<const std::uint8_t> fr
     if (frame[kByte5] != 0x01) return std::nullopt;
     if (frame[kCommand] == 0x25) {
         const std::uint64_t hz = decode_frequency(frame.subspan<kByte6, 5>());
-        if (hz < kLowestFrequencyHz || hz > kHighestFrequencyHz) return std::nullopt;
+        if (hz < ic7300::kLowestHz || hz > ic7300::kHighestHz) return std::nullopt;
         return OtherFrequencyRead{hz};
     }
     const std::uint8_t mode = frame[kByte6];

@@ -8,9 +8,6 @@
 
 namespace civ {
 
-inline constexpr std::uint64_t kLowestFrequencyHz = 30'000;
-inline constexpr std::uint64_t kHighestFrequencyHz = 74'800'000;
-
 // `frame` runs from the first FE to FD inclusive. Mode replies without a data-mode byte take
 // flags.data_mode; a transmit-state reply updates flags.transmitting before its event is made.
 // Frames that are not understood give nothing.

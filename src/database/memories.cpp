@@ -13,9 +13,11 @@ struct ModeName {
     const char* text;
 };
 
-constexpr std::array<ModeName, 5> mode_names{{{0, "LSB"}, {1, "USB"}, {2, "AM"}, {3, "CW"}, {5, "FM"}}};
+namespace mode = ic7300::mode;
+constexpr std::array<ModeName, 5> mode_names{
+    {{mode::lsb, "LSB"}, {mode::usb, "USB"}, {mode::am, "AM"}, {mode::cw, "CW"}, {mode::fm, "FM"}}};
 
-constexpr std::uint8_t fallback_mode = 2;  // AM
+constexpr std::uint8_t fallback_mode = mode::am;
 
 MemoryRow row_of(std::string_view category, std::string_view name, std::uint64_t frequency,
                  std::uint8_t mode, bool is_data, std::uint8_t filter, std::uint8_t preamp) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/channel.hpp"
+#include "common/ic7300.hpp"
 #include "common/repaint.hpp"
 #include "common/result.hpp"
 #include "database/csv_format.hpp"
@@ -21,7 +22,7 @@ struct MemoryRecord {
     std::string category;
     std::string name;
     std::uint64_t frequency = 0;
-    std::uint8_t mode = 2;
+    std::uint8_t mode = ic7300::mode::am;
     bool is_data = false;
     std::uint8_t filter = 1;
     std::uint8_t preamp = 0;

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "common/ic7300.hpp"
+
 namespace rig {
 namespace {
 
@@ -15,40 +17,24 @@ constexpr std::uint64_t am = 0x1, cw = 0x2, usb = 0x4, lsb = 0x8, fm = 0x20, pkt
 constexpr std::uint64_t all_modes = am | cw | usb | lsb | fm | pktlsb | pktusb | pktfm;
 }  // namespace bit
 
-// Mode codes of the program (0 LSB, 1 USB, 2 AM, 3 CW, 5 FM) and their tokens.
+// Mode codes and their tokens.
 struct ModeEntry {
     std::string_view token;
     std::uint8_t mode;
     bool data;
 };
 
+namespace mode = ic7300::mode;
 constexpr std::array<ModeEntry, 8> kModes = {{
-    {"LSB", 0, false},
-    {"USB", 1, false},
-    {"CW", 3, false},
-    {"AM", 2, false},
-    {"FM", 5, false},
-    {"PKTLSB", 0, true},
-    {"PKTUSB", 1, true},
-    {"PKTFM", 5, true},
+    {"LSB", mode::lsb, false},
+    {"USB", mode::usb, false},
+    {"CW", mode::cw, false},
+    {"AM", mode::am, false},
+    {"FM", mode::fm, false},
+    {"PKTLSB", mode::lsb, true},
+    {"PKTUSB", mode::usb, true},
+    {"PKTFM", mode::fm, true},
 }};
-
-// FIL1, FIL2, FIL3 of the radio's defaults; the data forms keep the widths of their voice mode,
-// so a digital-mode program asking for a wide passband gets one.
-using Widths = std::array<std::int64_t, 3>;
-constexpr Widths kSsbWidths = {3000, 2400, 1800};
-constexpr Widths kCwWidths = {1200, 500, 250};
-constexpr Widths kAmWidths = {9000, 6000, 3000};
-constexpr Widths kFmWidths = {15000, 10000, 7000};
-
-const Widths& widths_of(std::uint8_t mode) {
-    switch (mode) {
-        case 3: return kCwWidths;
-        case 2: return kAmWidths;
-        case 5: return kFmWidths;
-        default: return kSsbWidths;
-    }
-}
 
 struct LevelEntry {
     std::string_view token;
@@ -85,7 +71,7 @@ std::string hex(std::uint64_t value) {
 std::string build_description() {
     // Frequency range lines: start, end, modes, lowest and highest power (mW), VFOs (A and B),
     // antennas. The transmitter gives 5-100 W, 1-25 W of carrier in AM.
-    const std::string range = "30000.000000 74800000.000000 ";
+    const std::string range = std::to_string(ic7300::kLowestHz) + ".000000 " + std::to_string(ic7300::kHighestHz) + ".000000 ";
     const std::string vfos_and_antenna = " 0x3 0x1\n";
     const std::string end_of_ranges = "0 0 0 0 0 0 0\n";
     std::string text = "1\n2\n0\n";
@@ -96,9 +82,10 @@ std::string build_description() {
         text += hex(bit::all_modes) + " " + std::to_string(step) + "\n";
     text += "0 0\n";
     // Filters, FIL1 first (the client takes the first width of a mode as its normal one).
-    const std::pair<std::uint64_t, const Widths*> filter_groups[] = {
-        {bit::lsb | bit::usb, &kSsbWidths},       {bit::cw, &kCwWidths}, {bit::am, &kAmWidths},
-        {bit::fm, &kFmWidths}, {bit::pktlsb | bit::pktusb, &kSsbWidths}, {bit::pktfm, &kFmWidths},
+    const std::pair<std::uint64_t, const ic7300::FilterWidths*> filter_groups[] = {
+        {bit::lsb | bit::usb, &ic7300::kSsbWidths}, {bit::cw, &ic7300::kCwWidths}, {bit::am, &ic7300::kAmWidths},
+        {bit::fm, &ic7300::kFmWidths}, {bit::pktlsb | bit::pktusb, &ic7300::kSsbWidths},
+        {bit::pktfm, &ic7300::kFmWidths},
     };
     for (const auto& [bits, widths] : filter_groups)
         for (std::int64_t width : *widths) text += hex(bits) + " " + std::to_string(width) + "\n";
@@ -131,13 +118,8 @@ std::string mode_token(std::uint8_t mode, bool data) {
     return "USB";
 }
 
-std::int64_t passband_of(std::uint8_t mode, std::uint8_t filter) {
-    if (filter < 1 || filter > 3) return 0;
-    return widths_of(mode)[filter - 1];
-}
-
 std::uint8_t filter_for_passband(std::uint8_t mode, std::int64_t passband) {
-    const Widths& widths = widths_of(mode);
+    const ic7300::FilterWidths& widths = ic7300::filter_widths(mode);
     std::size_t best = 0;
     for (std::size_t i = 1; i < widths.size(); ++i)
         if (std::llabs(widths[i] - passband) < std::llabs(widths[best] - passband)) best = i;

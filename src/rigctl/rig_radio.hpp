@@ -1,6 +1,6 @@
 #pragma once
-// This radio as the rig-control protocol names it: mode tokens, the three filter widths of each
-// mode, level tokens, and the description a client reads once when it connects.
+// This radio as the rig-control protocol names it: mode tokens, the filter nearest a client's
+// passband, level tokens, and the description a client reads once when it connects.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,8 +20,6 @@ std::optional<ModeToken> mode_from_token(std::string_view token);
 // The token of a mode code and data flag; data with AM or CW has no token of its own.
 std::string mode_token(std::uint8_t mode, bool data);
 
-// Width in hertz of filter 1-3 in that mode, data forms alike (0 for any other filter number).
-std::int64_t passband_of(std::uint8_t mode, std::uint8_t filter);
 // The filter whose width is nearest to `passband` (the wider one on a tie).
 std::uint8_t filter_for_passband(std::uint8_t mode, std::int64_t passband);
 

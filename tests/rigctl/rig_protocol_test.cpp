@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "rigctl/rig_protocol.hpp"
+#include "common/ic7300.hpp"
 #include "rigctl/rig_radio.hpp"
 
 namespace {
@@ -115,9 +116,9 @@ TEST(RigRadio, PassbandsPickTheNearestOfTheThreeFilters) {
     } cases[] = {{1, 3000, 1}, {1, 2400, 2}, {1, 500, 3}, {3, 500, 2}, {3, 300, 3}, {2, 100'000, 1}, {5, 8000, 3}};
     for (const auto& c : cases) {
         EXPECT_EQ(filter_for_passband(c.mode, c.passband), c.filter) << int(c.mode) << " " << c.passband;
-        EXPECT_GT(passband_of(c.mode, c.filter), 0);
+        EXPECT_GT(ic7300::passband_hz(c.mode, c.filter), 0);
     }
-    EXPECT_EQ(passband_of(1, 7), 0);
+    EXPECT_EQ(ic7300::passband_hz(1, 7), 0);
     EXPECT_EQ(mode_token(1, true), "PKTUSB");
     EXPECT_EQ(mode_token(3, true), "CW");  // CW has no data form of its own
 }

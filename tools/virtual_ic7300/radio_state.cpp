@@ -1,9 +1,11 @@
 #include "radio_state.hpp"
 
+#include "common/ic7300.hpp"
+
 namespace vradio {
 
 bool is_valid_mode(std::uint8_t mode) { return mode <= 0x05 || mode == 0x07 || mode == 0x08; }
 
-bool is_tunable(std::uint64_t hz) { return hz >= 30'000 && hz <= 74'800'000; }
+bool is_tunable(std::uint64_t hz) { return hz >= ic7300::kLowestHz && hz <= ic7300::kHighestHz; }
 
 }  // namespace vradio

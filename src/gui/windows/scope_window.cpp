@@ -16,7 +16,7 @@
 #include "gui/widgets/text.hpp"
 #include "gui/widgets/pixel_texture.hpp"
 #include "gui/widgets/trace_image.hpp"
-#include "rigctl/rig_radio.hpp"
+#include "common/ic7300.hpp"
 
 namespace {
 
@@ -176,7 +176,7 @@ void draw_dial(ImDrawList* draw, ImVec2 min, ImVec2 max, const ScopeSweep& sweep
         return min.x + static_cast<float>((hz - static_cast<double>(sweep.low_hz)) / span) * (max.x - min.x);
     };
     const double dial = static_cast<double>(s.frequency);
-    const double width = static_cast<double>(rig::passband_of(s.mode, s.filter));
+    const double width = static_cast<double>(ic7300::passband_hz(s.mode, s.filter));
     double from = dial - width / 2.0, to = dial + width / 2.0;
     if (s.mode == mode_code::usb) from = dial, to = dial + width;
     if (s.mode == mode_code::lsb) from = dial - width, to = dial;

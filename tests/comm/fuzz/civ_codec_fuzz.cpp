@@ -5,6 +5,7 @@
 #include <span>
 
 #include "comm/civ_decoder.hpp"
+#include "common/ic7300.hpp"
 #include "comm/frame_assembler.hpp"
 #include "comm/scope_assembler.hpp"
 
@@ -23,7 +24,7 @@ void check_frame(std::span<const std::uint8_t> frame) {
 
 void check_event(const LinkEvent& event) {
     if (const auto* frequency = std::get_if<FrequencyRead>(&event))
-        check(frequency->hz >= civ::kLowestFrequencyHz && frequency->hz <= civ::kHighestFrequencyHz);
+        check(frequency->hz >= ic7300::kLowestHz && frequency->hz <= ic7300::kHighestHz);
     if (const auto* mode = std::get_if<ModeRead>(&event))
         check(mode->mode <= 3 || mode->mode == 5);
     check(!std::holds_alternative<LinkLost>(event));
