@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "app/rig_requests.hpp"
+#include "app/scope_actions.hpp"
 
 namespace {
 
@@ -11,6 +12,7 @@ template <typename Event>
 constexpr bool is_guarded() {
     return !std::is_same_v<Event, MeterRead> && !std::is_same_v<Event, TxRead> &&
            !std::is_same_v<Event, OtherVfoRefused> && !std::is_same_v<Event, ScopeSweep> &&
+           !std::is_same_v<Event, ScopeOnRead> &&
            !std::is_same_v<Event, TransmitTimedOut> && !std::is_same_v<Event, LinkLost>;
 }
 
@@ -113,7 +115,9 @@ bool apply_link_event(RadioApp& app, const LinkEvent& event, Clock::time_point n
                 other.filter = e.filter;
                 other.is_data_mode = e.data;
             } else if constexpr (std::is_same_v<Event, ScopeSweep>) {
-                app.scope.take(e);
+                take_scope_sweep(app, e, now);
+            } else if constexpr (std::is_same_v<Event, ScopeOnRead>) {
+                take_scope_state(app, e.on);
             } else if constexpr (std::is_same_v<Event, OtherVfoRefused>) {
                 app.other_vfo_direct = false;
             } else if constexpr (std::is_same_v<Event, TransmitTimedOut>) {
@@ -149,5 +153,6 @@ bool run_frame_updates(RadioApp& app) {
     if (frequency_accepted) app.refresh_lookups();
     app.retry_link(Clock::now());
     const bool requests_served = serve_rig_requests(app);
-    return event_seen || text_taken || requests_served;
+    const bool scope_fell_silent = watch_scope_silence(app, Clock::now());
+    return event_seen || text_taken || requests_served || scope_fell_silent;
 }

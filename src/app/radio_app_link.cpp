@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/radio_app.hpp"
+#include "app/scope_actions.hpp"
 
 namespace {
 
@@ -69,7 +70,8 @@ Status RadioApp::open_link() {
     status_text = "Connecté à " + port_name + " @ " + std::to_string(baud_rate) + " bauds";
     command_tx->send(SetTransmitLimit{transmission.limit_seconds});
     for (auto& command : connect_burst(state)) command_tx->send(std::move(command));
-    if (scope.open) command_tx->send(SetScopeOutput{true});
+    scope.radio_on.reset();
+    start_scope_output(*this);
     return {};
 }
 
@@ -108,6 +110,8 @@ void RadioApp::disconnect() {
     space_bar_held = false;
     // The radio keeps its scope, but stops sending us its sweeps.
     if (scope.open && command_tx) command_tx->send(SetScopeOutput{false});
+    scope.expecting_since.reset();
+    scope.silent = false;
     if (command_tx) command_tx->send(Disconnect{});
     stop_flag->raise();
     connected = false;

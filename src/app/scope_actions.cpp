@@ -1,13 +1,78 @@
 #include "app/scope_actions.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/radio_app.hpp"
 
+namespace {
+
+bool line_fast_enough(const RadioApp& app) { return app.baud_rate >= kScopeBaudRate; }
+
+// Whether the sweeps' silence is watched now: asked for, and the radio's scope not known off.
+bool silence_watched(const RadioApp& app) {
+    const ScopeState& scope = app.scope;
+    return scope.open && app.connected && scope.expecting_since && scope.radio_on != false && !scope.silent;
+}
+
+}  // namespace
+
 void show_scope(RadioApp& app, bool open) {
     if (app.scope.open == open) return;
     app.scope.open = open;
-    app.send_if_connected(SetScopeOutput{open});
+    if (open) {
+        start_scope_output(app);
+        return;
+    }
+    app.send_if_connected(SetScopeOutput{false});
+    app.scope.expecting_since.reset();
+    app.scope.silent = false;
+}
+
+void start_scope_output(RadioApp& app) {
+    if (!app.scope.open || !app.connected || !line_fast_enough(app)) return;
+    app.send_if_connected(SetScopeOutput{true});
+    app.send_if_connected(ReadScopeOn{});
+    app.scope.expecting_since = Clock::now();
+    app.scope.silent = false;
+}
+
+// The radio's scope stays on when the window closes: the operator switched it on and sees it on
+// the radio's own screen; only the sweeps to us stop.
+void switch_radio_scope_on(RadioApp& app) {
+    app.send_if_connected(SetScopeOn{true});
+    app.scope.radio_on = true;
+    start_scope_output(app);
+}
+
+void take_scope_sweep(RadioApp& app, const ScopeSweep& sweep, Clock::time_point now) {
+    ScopeState& scope = app.scope;
+    scope.take(sweep);
+    scope.radio_on = true;
+    scope.silent = false;
+    if (scope.expecting_since) scope.expecting_since = now;
+}
+
+void take_scope_state(RadioApp& app, bool on) { app.scope.radio_on = on; }
+
+bool watch_scope_silence(RadioApp& app, Clock::time_point now) {
+    if (!silence_watched(app) || now - *app.scope.expecting_since < kSweepSilence) return false;
+    app.scope.silent = true;
+    app.send_if_connected(ReadScopeOn{});
+    return true;
+}
+
+std::optional<Clock::duration> until_scope_silence(const RadioApp& app, Clock::time_point now) {
+    if (!silence_watched(app)) return std::nullopt;
+    return std::max(Clock::duration::zero(), *app.scope.expecting_since + kSweepSilence - now);
+}
+
+ScopeNotice scope_notice(const RadioApp& app) {
+    if (!line_fast_enough(app)) return ScopeNotice::slow_line;
+    if (!app.connected) return ScopeNotice::none;
+    if (app.scope.radio_on == false) return ScopeNotice::radio_scope_off;
+    if (app.scope.silent) return ScopeNotice::no_sweeps;
+    return ScopeNotice::none;
 }
 
 void select_scope_span(RadioApp& app, std::uint32_t half_span_hz) { app.send_if_connected(SetScopeSpan{half_span_hz}); }

@@ -2,6 +2,7 @@
 // What the window knows of the radio's spectrum scope: whether it is shown, the latest sweep, and
 // the waterfall of the sweeps before it, newest first.
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -21,6 +22,12 @@ public:
     bool open = false;  // the window is shown, and the radio sends its sweeps
     // The sweep speed the operator last chose here (0 fast, 1 mid, 2 slow); the sweeps do not say.
     std::optional<std::uint8_t> speed;
+    // The radio's own scope (27 10) as last read, or shown on by a sweep; unknown until then.
+    std::optional<bool> radio_on;
+    // While we have asked for sweeps: since the request or the last sweep. Sweeps stopped coming
+    // for too long (`silent`) although the radio's scope seemed on.
+    std::optional<std::chrono::steady_clock::time_point> expecting_since;
+    bool silent = false;
 
     // A sweep from the radio: the latest, and the waterfall's newest row unless it was out of range.
     void take(const ScopeSweep& sweep);

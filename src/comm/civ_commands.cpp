@@ -73,6 +73,8 @@ struct FrameBuilder {
     std::optional<Frame> operator()(const SetOtherMode& c) const {
         return frame({0x26, 0x01, c.mode, on_off(c.data), c.filter});
     }
+    std::optional<Frame> operator()(const SetScopeOn& c) const { return frame({0x27, 0x10, on_off(c.on)}); }
+    std::optional<Frame> operator()(const ReadScopeOn&) const { return frame({0x27, 0x10}); }
     std::optional<Frame> operator()(const SetScopeOutput& c) const { return frame({0x27, 0x11, on_off(c.on)}); }
     std::optional<Frame> operator()(const SetScopeFixed& c) const { return frame({0x27, 0x14, 0x00, on_off(c.fixed)}); }
     std::optional<Frame> operator()(const SetScopeSpan& c) const {

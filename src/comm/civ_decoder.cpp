@@ -135,6 +135,9 @@ std::optional<LinkEvent> decode_frame(std::span<const std::uint8_t> frame, LinkF
         case 0x26:
             if (length >= 10) return decode_other_vfo_frame(frame, flags);
             break;
+        case 0x27:
+            if (length >= 8 && frame[kByte5] == 0x10) return ScopeOnRead{frame[kByte6] == 0x01};
+            break;
         case 0xFA:
         case 0xFB:
             return decode_acknowledgement(frame[kCommand], flags);

@@ -102,8 +102,16 @@ struct SetOtherMode {
     std::uint8_t filter;
     bool operator==(const SetOtherMode&) const = default;
 };
-// The spectrum scope: its sweeps sent to us or not (27 11), centre or fixed mode (27 14), the half
-// span in centre mode (27 15), the sweep speed (27 1A: 0 fast, 1 mid, 2 slow).
+// The spectrum scope: the radio's own scope on or off (27 10) and a read of that state, its sweeps
+// sent to us or not (27 11), centre or fixed mode (27 14), the half span in centre mode (27 15),
+// the sweep speed (27 1A: 0 fast, 1 mid, 2 slow).
+struct SetScopeOn {
+    bool on;
+    bool operator==(const SetScopeOn&) const = default;
+};
+struct ReadScopeOn {
+    bool operator==(const ReadScopeOn&) const = default;
+};
 struct SetScopeOutput {
     bool on;
     bool operator==(const SetScopeOutput&) const = default;
@@ -134,8 +142,8 @@ using LinkCommand = std::variant<SetFrequency, SetMode, SetDataMode, SetPtt, Sel
                                  EqualizeVfo, SetSplit, SetAfGain, SetRfGain, SetSquelch, SetMicGain,
                                  SetRfPower, SetCompLevel, SetMonitorLevel, SetPreamp, SetAttenuator,
                                  SetAgc, SetTuner, SetUsbRxLevel, SetUsbTxLevel, SetOtherFrequency,
-                                 SetOtherMode, SetScopeOutput, SetScopeFixed, SetScopeSpan, SetScopeSpeed,
-                                 SetTransmitLimit, Disconnect>;
+                                 SetOtherMode, SetScopeOn, ReadScopeOn, SetScopeOutput, SetScopeFixed, SetScopeSpan,
+                                 SetScopeSpeed, SetTransmitLimit, Disconnect>;
 
 // ---- Events: worker -> user interface ---------------------------------------------------------
 struct FrequencyRead {
@@ -233,6 +241,11 @@ struct OtherModeRead {
 struct OtherVfoRefused {
     bool operator==(const OtherVfoRefused&) const = default;
 };
+// The radio's own scope is on or off (27 10): it sends sweeps only while on.
+struct ScopeOnRead {
+    bool on;
+    bool operator==(const ScopeOnRead&) const = default;
+};
 // The worker put the radio back to receive: it had transmitted for the whole limit.
 struct TransmitTimedOut {
     std::uint32_t limit_seconds;
@@ -247,10 +260,11 @@ using LinkEvent = std::variant<FrequencyRead, ModeRead, VfoRead, SplitRead, Mete
                                AfGainRead, RfGainRead, SquelchRead, RfPowerRead, MicGainRead,
                                CompLevelRead, MonitorLevelRead, PreampRead, AttenuatorRead, AgcRead,
                                TunerRead, UsbRxLevelRead, UsbTxLevelRead, OtherFrequencyRead,
-                               OtherModeRead, OtherVfoRefused, ScopeSweep, TransmitTimedOut, LinkLost>;
+                               OtherModeRead, OtherVfoRefused, ScopeSweep, ScopeOnRead, TransmitTimedOut,
+                               LinkLost>;
 
-static_assert(std::variant_size_v<LinkCommand> == 29);
-static_assert(std::variant_size_v<LinkEvent> == 25);
+static_assert(std::variant_size_v<LinkCommand> == 31);
+static_assert(std::variant_size_v<LinkEvent> == 26);
 
 inline constexpr const char* kCatLostText =
     "Liaison CAT perdue : l'émetteur ne répond plus (hors tension ou câble déconnecté)";

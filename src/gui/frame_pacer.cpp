@@ -6,6 +6,7 @@
 #include "app/frame_updates.hpp"
 #include "app/radio_app.hpp"
 #include "app/rig_control.hpp"
+#include "app/scope_actions.hpp"
 
 namespace {
 
@@ -17,10 +18,11 @@ struct ShownState {
     std::string status_text;
     std::string rig_control;  // the network server's state, clients come and gone included
     std::uint64_t sweeps_taken;
+    ScopeNotice scope_notice;
     bool operator==(const ShownState&) const = default;
 };
 ShownState shown_state(const RadioApp& app) {
-    return {app.state, app.connected, app.status_text, rig_control_status(app), app.scope.taken()};
+    return {app.state, app.connected, app.status_text, rig_control_status(app), app.scope.taken(), scope_notice(app)};
 }
 
 // What changed between `a` and `b`, if anything, is meter readings only.

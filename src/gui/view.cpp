@@ -7,6 +7,7 @@
 #include "app/frame_updates.hpp"
 #include "app/radio_app.hpp"
 #include "app/rig_requests.hpp"
+#include "app/scope_actions.hpp"
 #include "gui/panels/central_panel.hpp"
 #include "gui/panels/floating_windows.hpp"
 #include "gui/panels/status_bar.hpp"
@@ -30,15 +31,16 @@ FrameRequest draw_updated_frame(RadioApp& app, bool news) {
     handle_operator_keys(app);
 
     // The blinking step digit needs frames while the pointer rests on the VFO card; a pending
-    // reconnection attempt or a client's VFO choice a frame when it is due; the transmit limit's
-    // countdown a frame each second; the schedule's UTC minute and on-air marks a frame when the
-    // minute turns, even with nothing else going on.
+    // reconnection attempt, a client's VFO choice or the sweeps' silence a frame when it is due;
+    // the transmit limit's countdown a frame each second; the schedule's UTC minute and on-air
+    // marks a frame when the minute turns, even with nothing else going on.
     if (app.vfo_hovered) request.repaint_after = std::chrono::milliseconds(150);
     const auto now = Clock::now();
     const std::optional<Clock::duration> next_minute = std::chrono::seconds(60 - wall_seconds % 60);
     const std::optional<Clock::duration> countdown =
         app.state.transmitting ? app.transmission.until_countdown_changes(now) : std::nullopt;
-    for (const auto wait : {app.until_reconnect(now), until_client_vfo_choice(app, now), countdown, next_minute}) {
+    for (const auto wait : {app.until_reconnect(now), until_client_vfo_choice(app, now), countdown,
+                            until_scope_silence(app, now), next_minute}) {
         if (!wait) continue;
         const auto due = std::chrono::ceil<std::chrono::milliseconds>(*wait);
         request.repaint_after = request.repaint_after ? std::min(*request.repaint_after, due) : due;

@@ -47,6 +47,8 @@ TEST(CivCommands, EveryCommandHasItsFrame) {
         {SetOtherFrequency{14'076'500}, "FE FE 94 E0 25 01 00 65 07 14 00 FD"},
         {SetOtherMode{1, false, 2}, "FE FE 94 E0 26 01 01 00 02 FD"},
         {SetOtherMode{0, true, 3}, "FE FE 94 E0 26 01 00 01 03 FD"},
+        {SetScopeOn{true}, "FE FE 94 E0 27 10 01 FD"},
+        {ReadScopeOn{}, "FE FE 94 E0 27 10 FD"},
     };
     for (const auto& c : cases) {
         const auto frame = civ::build_command_frame(c.command, remembered_filter);

@@ -135,6 +135,15 @@ TEST(CivDecoder, AnswersAndUnknownCommandsGiveNothing) {
         {"FE FE E0 94 25 00 00 40 07 07 00 FD", ""},  // the selected VFO: read through 03 instead
         {"FE FE E0 94 26 00 01 00 02 FD", ""},
         {"FE FE E0 94 27 00 00 FD", ""},
+        {"FE FE E0 94 27 11 01 FD", ""},  // the sweeps' output: ours to set, never read
+    });
+}
+
+TEST(CivDecoder, TheRadiosOwnScopeOnOrOff) {
+    expect_all({
+        {"FE FE E0 94 27 10 01 FD", "ScopeOn on"},
+        {"FE FE E0 94 27 10 00 FD", "ScopeOn off"},
+        {"FE FE E0 94 27 10 FD", ""},
     });
 }
 

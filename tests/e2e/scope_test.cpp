@@ -3,6 +3,7 @@
 // radio stops sending.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "operator.hpp"
@@ -20,6 +21,18 @@ const std::string kOutputOn = "FE FE 94 E0 27 11 01 FD";
 const std::string kOutputOff = "FE FE 94 E0 27 11 00 FD";
 
 bool is_trace(Rgb pixel) { return pixel.g > 150 && pixel.b > 200 && pixel.r < 200; }
+
+// The line under the scope's buttons where the window says why no sweep comes, in orange, and the
+// button that switches the radio's scope on under it.
+constexpr int kNoticeLeft = 408, kNoticeRight = 800, kNoticeTop = 474, kNoticeBottom = 492;
+constexpr Point kScopeOnButton{508, 504};
+const std::string kScopeRead = "FE FE 94 E0 27 10 FD";
+const std::string kScopeOn = "FE FE 94 E0 27 10 01 FD";
+
+bool says_why(const WindowImage& image) {
+    const auto line = region_of(image, kNoticeLeft, kNoticeTop, kNoticeRight, kNoticeBottom);
+    return std::any_of(line.begin(), line.end(), [](Rgb p) { return p.r > 200 && p.g > 100 && p.g < 180 && p.b < 60; });
+}
 
 // The column where the trace reaches highest: the strongest carrier.
 int strongest_column(const WindowImage& image) {
@@ -80,6 +93,52 @@ TEST(Scope, OpenedItShowsTheBandAndAClickTunesTheRadioToACarrier) {
     program.request_close();
     EXPECT_EQ(program.wait_for_exit(), 0);
     EXPECT_EQ(program.error_output(), "");
+}
+
+// A real radio sends sweeps only while its own scope is on: the window tells the operator when it
+// is off and switches it on from its button; switched off at the radio meanwhile, the window says
+// so again within a few seconds, and its sweeps are drawn once it is back on.
+TEST(Scope, TheRadiosOwnScopeOffIsToldAndSwitchedOnFromTheWindow) {
+    VirtualRadioProcess radio;
+    ASSERT_TRUE(radio.ok());
+    radio.control("scope off");
+    ProgramWindow program(std::nullopt, {{"port_name", radio.port()}});
+    ASSERT_TRUE(opens(program));
+    ASSERT_TRUE(connect(program, radio));
+
+    std::size_t before = radio.received_frames().size();
+    program.click(kScopeButton.x, kScopeButton.y);
+    ASSERT_TRUE(radio_hears(radio, before, kScopeRead)) << "the radio's scope state was not read";
+    EXPECT_TRUE(wait_until([&] { return says_why(program.capture()); }, 3s)) << "nothing says the scope is off";
+    EXPECT_EQ(strongest_column(program.capture()), -1) << "a trace without sweeps";
+    program.screenshot("scope_off.png");
+
+    before = radio.received_frames().size();
+    program.click(kScopeOnButton.x, kScopeOnButton.y);
+    EXPECT_TRUE(radio_hears(radio, before, kScopeOn)) << "the button did not switch the radio's scope on";
+    program.move_pointer(kIdle.x, 700);
+    EXPECT_TRUE(wait_until([&] { return !says_why(program.capture()); }, 3s));
+    EXPECT_TRUE(wait_until([&] { return strongest_column(program.capture()) != -1; }, 5s)) << "no trace";
+
+    radio.control("scope off");
+    EXPECT_TRUE(wait_until([&] { return says_why(program.capture()); }, 5s)) << "stopped sweeps went unnoticed";
+    radio.control("scope on");
+    EXPECT_TRUE(wait_until([&] { return !says_why(program.capture()); }, 5s)) << "the sweeps' return went unnoticed";
+}
+
+// At 57600 bauds the sweeps would crowd out the polls: none are asked for, and the window says
+// which speed the scope needs.
+TEST(Scope, ASlowLineAsksForNoSweepAndSaysWhy) {
+    VirtualRadioProcess radio;
+    ASSERT_TRUE(radio.ok());
+    ProgramWindow program(std::nullopt, {{"port_name", radio.port()}, {"baud_rate", "57600"}});
+    ASSERT_TRUE(opens(program));
+    ASSERT_TRUE(connect(program, radio));
+    const std::size_t before = radio.received_frames().size();
+    program.click(kScopeButton.x, kScopeButton.y);
+    EXPECT_TRUE(wait_until([&] { return says_why(program.capture()); }, 3s));
+    program.screenshot("scope_slow_line.png");
+    EXPECT_FALSE(radio_hears(radio, before, kOutputOn, 1s));
 }
 
 }  // namespace

@@ -162,14 +162,22 @@ protected:
         return wait_until([&] { return client.received() == answer; }, 3s);
     }
 
-    // The radio hears `frame` after the `from`-th frame it read, `after` later at the least.
-    bool hears_only_after(std::size_t from, const std::string& frame, std::chrono::milliseconds after) {
-        const auto keyed_at = std::chrono::steady_clock::now();
-        if (!radio_hears(radio, from, frame, after + 2s)) return false;
+    // After the `from`-th frame it read, the radio is keyed, then hears receive `limit` later (by
+    // the times it read them), give or take the link's own spacing. Nothing when it never does.
+    std::optional<std::chrono::milliseconds> keyed_for(std::size_t from) {
+        if (!radio_hears(radio, from, kPttOff, 6s)) return std::nullopt;
         const auto frames = radio.received_frames();
-        const auto heard = std::find_if(frames.begin() + static_cast<std::ptrdiff_t>(from), frames.end(),
-                                        [&](const LoggedFrame& f) { return f.bytes == frame; });
-        return heard->at - keyed_at >= after - 100ms;
+        const auto first = frames.begin() + static_cast<std::ptrdiff_t>(from);
+        const auto on = std::find_if(first, frames.end(), [](const LoggedFrame& f) { return f.bytes == kPttOn; });
+        const auto off = std::find_if(on, frames.end(), [](const LoggedFrame& f) { return f.bytes == kPttOff; });
+        if (off == frames.end()) return std::nullopt;
+        return std::chrono::duration_cast<std::chrono::milliseconds>(off->at - on->at);
+    }
+    void expect_cut_at_three_seconds(std::size_t from, const char* keying) {
+        const auto keyed = keyed_for(from);
+        ASSERT_TRUE(keyed) << keying << ": the radio was left transmitting";
+        EXPECT_GE(*keyed, 2900ms) << keying;
+        EXPECT_LE(*keyed, 3500ms) << keying;
     }
 
     VirtualRadioProcess radio;
@@ -211,7 +219,7 @@ TEST_F(UnattendedTransmit, TheTransmitLimitEndsEveryKindOfKeying) {
     std::size_t from = radio.received_frames().size();
     program->key_down("space");
     ASSERT_TRUE(radio_hears(radio, from, kPttOn));
-    EXPECT_TRUE(hears_only_after(from, kPttOff, 3s)) << "held space bar";
+    expect_cut_at_three_seconds(from, "held space bar");
     EXPECT_TRUE(shows_receive(*program));
     EXPECT_TRUE(wait_until([&] { return status_line(program->capture()) != status_line(before_keying); }, 2s));
     std::this_thread::sleep_for(2s);  // the hand still on the key
@@ -227,7 +235,7 @@ TEST_F(UnattendedTransmit, TheTransmitLimitEndsEveryKindOfKeying) {
     from = radio.received_frames().size();
     program->click(kPttButton.x, kPttButton.y);
     ASSERT_TRUE(radio_hears(radio, from, kPttOn));
-    EXPECT_TRUE(hears_only_after(from, kPttOff, 3s)) << "on-screen button";
+    expect_cut_at_three_seconds(from, "on-screen button");
     EXPECT_TRUE(shows_receive(*program));
 
     // A network client, which must send T 1 again to transmit again.
@@ -235,7 +243,7 @@ TEST_F(UnattendedTransmit, TheTransmitLimitEndsEveryKindOfKeying) {
     from = radio.received_frames().size();
     ASSERT_TRUE(asks(client, "T 1\n", "RPRT 0\n"));
     ASSERT_TRUE(radio_hears(radio, from, kPttOn));
-    EXPECT_TRUE(hears_only_after(from, kPttOff, 3s)) << "network client";
+    expect_cut_at_three_seconds(from, "network client");
     EXPECT_TRUE(shows_receive(*program));
     EXPECT_TRUE(asks(client, "t\n", "0\n")) << client.received();
 }

@@ -9,7 +9,7 @@
 //   --seed N     seed of the meter noise
 // Operator actions, one per line on standard input (run with </dev/null when none are wanted):
 //   dial HZ | mode CODE FILTER | signal HZ DB (a carrier on the scope) | other HZ (the unselected VFO) | firmware old|new (old refuses 25
-//   and 26) | ptt on|off | silent | talk | hangup | quit
+//   and 26) | ptt on|off | scope on|off (the radio's own scope) | silent | talk | hangup | quit
 // Signals: SIGUSR1 = silent, SIGUSR2 = hangup, SIGTERM/SIGINT = quit.
 #include <poll.h>
 #include <signal.h>

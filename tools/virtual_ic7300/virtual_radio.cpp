@@ -79,6 +79,14 @@ VirtualRadio::After VirtualRadio::control(const std::string& line) {
             state_.transmitting = value == "on";
             return After::keep_running;
         }
+    } else if (action == "scope") {
+        // The operator switches the radio's own scope at its front panel.
+        std::string value;
+        words >> value;
+        if (value == "on" || value == "off") {
+            state_.scope.on = value == "on";
+            return After::keep_running;
+        }
     } else if (action == "silent") {
         silent_ = true;
         return After::keep_running;

@@ -199,14 +199,39 @@ void draw_axis(ImDrawList* draw, ImVec2 min, ImVec2 max, const ScopeSweep& sweep
     }
 }
 
+// Why no sweep comes, and what the operator can do about it; nothing when sweeps are expected.
+// True when it said something.
+bool draw_notice(RadioApp& app) {
+    constexpr ImU32 kWarning = IM_COL32(255, 145, 0, 255);
+    switch (scope_notice(app)) {
+        case ScopeNotice::none: return false;
+        case ScopeNotice::slow_line:
+            ImGui::PushStyleColor(ImGuiCol_Text, kWarning);
+            wrapped_text("Le spectre demande une liaison à 115200 bauds : choisissez-la dans « Configuration COM » "
+                         "et dans le menu « CI-V USB Baud Rate » de la radio.");
+            ImGui::PopStyleColor();
+            return true;
+        case ScopeNotice::radio_scope_off:
+            coloured_text("Le spectre est éteint sur la radio", kWarning);
+            if (text_button("Allumer le spectre de la radio")) switch_radio_scope_on(app);
+            return true;
+        case ScopeNotice::no_sweeps: coloured_text("Plus de spectre reçu de la radio", kWarning); return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void draw_scope_content(RadioApp& app) {
     const ScopeState& scope = app.scope;
     const std::optional<ScopeSweep>& sweep = scope.latest();
     draw_controls(app, sweep);
+    const bool noticed = draw_notice(app);
     if (!sweep) {
-        coloured_text(app.connected ? "En attente du spectre…" : "Transceiver non connecté", IM_COL32(160, 160, 160, 255));
+        if (!app.connected)
+            coloured_text("Transceiver non connecté", IM_COL32(160, 160, 160, 255));
+        else if (!noticed)
+            coloured_text("En attente du spectre…", IM_COL32(160, 160, 160, 255));
         return;
     }
     if (sweep->out_of_range || sweep->points.size() != kScopePoints) {

@@ -40,6 +40,7 @@ inline std::string event_text(const LinkEvent& event) {
         std::string operator()(const ScopeSweep& e) const {
             return "Scope " + num(e.low_hz) + "-" + num(e.high_hz) + (e.out_of_range ? " out of range" : "");
         }
+        std::string operator()(const ScopeOnRead& e) const { return "ScopeOn " + onoff(e.on); }
         std::string operator()(const TransmitTimedOut& e) const { return "TransmitTimedOut " + num(e.limit_seconds); }
         std::string operator()(const LinkLost& e) const { return "LinkLost " + e.text; }
     };
