@@ -28,6 +28,11 @@ constexpr int kReadoutY = 160;
 // The push-to-talk button, "RX ACTIF", under the VFO column.
 constexpr int kPttX = 150;
 constexpr int kPttY = 528;
+// "Spectre" in the top bar, and the scope window's button that switches the radio's scope on.
+constexpr int kScopeX = 672;
+constexpr int kScopeY = 19;
+constexpr int kScopeOnX = 508;
+constexpr int kScopeOnY = 504;
 const std::string kPttOn = "FE FE 94 E0 1C 00 01 FD";
 const std::string kPttOff = "FE FE 94 E0 1C 00 00 FD";
 // COM10 and above open only through the device namespace.
@@ -121,6 +126,30 @@ TEST(ProgramUnderWine, TheSessionEndingWhileTransmittingPutsTheRadioInReceiveAnd
     const SettingsMap settings = settings_in(program.workdir());
     EXPECT_EQ(settings.size(), 31u);
     EXPECT_EQ(settings.count("port_name") ? settings.at("port_name") : "", port);
+}
+
+// A radio whose own scope is off: the window reads its state when it opens and its button switches
+// the scope on, then asks for the sweeps.
+TEST(ProgramUnderWine, TheScopeWindowSwitchesTheRadiosScopeOn) {
+    const std::string port = "COM33";
+    VirtualRadioProcess radio({"--link", (wine_prefix() / "dosdevices" / "com33").string()});
+    ASSERT_TRUE(radio.ok());
+    radio.control("scope off");
+    ProgramWindow program(std::nullopt, {{"port_name", port}});
+    ASSERT_TRUE(program.wait_for_window(60s));
+    ASSERT_TRUE(connects(program, radio));
+    ASSERT_TRUE(wait_until([&] {
+        program.click(kScopeX, kScopeY);
+        return wait_until([&] { return heard_after(radio, kBurstLength, "FE FE 94 E0 27 10 FD"); }, 3s);
+    }, 30s)) << "opening the scope did not read the radio's scope state";
+    const std::size_t opened = received_bytes(radio).size();
+    EXPECT_TRUE(wait_until([&] {
+        program.click(kScopeOnX, kScopeOnY);
+        return wait_until([&] { return heard_after(radio, opened, "FE FE 94 E0 27 10 01 FD"); }, 3s);
+    }, 20s)) << "the window's button did not switch the radio's scope on";
+    program.screenshot("scope_switched_on.png");
+    program.request_close();
+    EXPECT_EQ(program.wait_for_exit(60s), 0);
 }
 
 int main(int argc, char** argv) {
