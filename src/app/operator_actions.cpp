@@ -1,7 +1,7 @@
 #include "app/operator_actions.hpp"
 
-#include "app/extra_settings.hpp"
 #include "app/radio_app.hpp"
+#include "app/settings_codec.hpp"
 
 namespace {
 
@@ -236,7 +236,7 @@ void end_transmission_of(RadioApp& app, RigClientId client) {
 
 void set_transmit_limit(RadioApp& app, std::uint32_t seconds) {
     app.transmission.limit_seconds = seconds;
-    save_extra_setting(extra_key::tx_timeout_s, std::to_string(seconds));
+    save_changed_setting(app, setting_key::tx_timeout_s);
     app.send_if_connected(SetTransmitLimit{seconds});
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/extra_settings.hpp"
 #include "app/info_text.hpp"
 #include "app/port_choice.hpp"
 #include "app/settings_codec.hpp"
@@ -14,12 +13,10 @@ RadioApp::RadioApp(AppServices services) : services_(std::move(services)) {
     const std::optional<std::string> radio_port = single_radio_port(available_ports, port_descriptions);
     const std::string default_port = default_port_name(available_ports, radio_port);
     memories = StationDb::initialize_database();
-    const SettingsMap settings = StationDb::load_settings();
-    apply_settings(*this, settings, default_port);
+    apply_settings(*this, services_.load_settings(), default_port);
     // A saved port that has gone (the radio came back under another name) gives way to the radio.
     if (radio_port && std::find(available_ports.begin(), available_ports.end(), port_name) == available_ports.end())
         port_name = *radio_port;
-    apply_extra_settings(*this, settings);
     state.load_active_vfo();
     refresh_lookups();
     info_text = load_info_text();
@@ -64,7 +61,7 @@ void RadioApp::start_schedule_download() {
 }
 
 void RadioApp::save_settings_snapshot() const {
-    (void)StationDb::save_settings(settings_snapshot(*this));
+    save_settings(settings_snapshot(*this));
 }
 
 void RadioApp::on_exit() {

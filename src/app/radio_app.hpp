@@ -47,6 +47,11 @@ struct AppServices {
         };
     RepaintRequest repaint = [] {};
     std::function<void(const std::string&)> open_url = open_in_browser;
+    // The settings table of memories.db.
+    std::function<SettingsMap()> load_settings = [] { return StationDb::load_settings(); };
+    std::function<Status(const SettingsPairs&)> save_settings = [](const SettingsPairs& pairs) {
+        return StationDb::save_settings(pairs);
+    };
     // Seconds since 1970-01-01 UTC: the schedule's clock.
     std::function<std::int64_t()> wall_seconds = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
 };
@@ -186,6 +191,8 @@ public:
 
     // ---- Settings and exit -----------------------------------------------------------------------
     void save_settings_snapshot() const;
+    // Writes these settings now; a failure leaves the table as it was and is not reported.
+    void save_settings(const SettingsPairs& pairs) const { (void)services_.save_settings(pairs); }
     // Runs when the window closes: puts the radio back to receive, ends the link, saves settings.
     void on_exit();
 

@@ -1,6 +1,6 @@
 #include "app/rig_control.hpp"
 
-#include "app/extra_settings.hpp"
+#include "app/settings_codec.hpp"
 #include "app/operator_actions.hpp"
 #include "app/radio_app.hpp"
 #include "common/decimal.hpp"
@@ -44,13 +44,13 @@ void RadioApp::apply_rig_control() {
 
 void set_rig_control_enabled(RadioApp& app, bool on) {
     app.rig_control.enabled = on;
-    save_extra_flag(extra_key::rigctl_enabled, on);
+    save_changed_setting(app, setting_key::rigctl_enabled);
     app.apply_rig_control();
 }
 
 void commit_rig_control_endpoint(RadioApp& app) {
-    save_extra_setting(extra_key::rigctl_address, app.rig_control.address);
-    save_extra_setting(extra_key::rigctl_port, app.rig_control.port);
+    save_changed_setting(app, setting_key::rigctl_address);
+    save_changed_setting(app, setting_key::rigctl_port);
     if (app.rig_control.enabled) app.apply_rig_control();
 }
 
@@ -64,6 +64,6 @@ std::string rig_control_status(const RadioApp& app) {
 
 void set_auto_reconnect(RadioApp& app, bool on) {
     app.auto_reconnect = on;
-    save_extra_flag(extra_key::auto_reconnect, on);
+    save_changed_setting(app, setting_key::auto_reconnect);
     if (!on) app.reconnect_at.reset();
 }

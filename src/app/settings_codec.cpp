@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "app/radio_app.hpp"
 #include "common/decimal.hpp"
@@ -16,6 +17,12 @@ public:
     std::string text(const char* key, const std::string& fallback) const {
         const std::string* stored = find(key);
         return stored ? *stored : fallback;
+    }
+
+    // An empty text keeps the default too.
+    std::string text_or_default(const char* key, const std::string& fallback) const {
+        const std::string* stored = find(key);
+        return stored && !stored->empty() ? *stored : fallback;
     }
 
     template <typename T>
@@ -51,80 +58,118 @@ private:
 };
 
 std::string flag_text(bool value) { return value ? "1" : "0"; }
+std::string number_text(auto value) { return std::to_string(+value); }
+std::string mode_text(std::uint8_t code) { return StationDb::mode_text(code); }
+
+struct Restore {
+    const SettingsReader& read;
+    const std::string& default_port;
+};
+
+struct Setting {
+    const char* key;
+    SavedWhen saved;
+    std::string (*text)(const RadioApp&);
+    void (*apply)(RadioApp&, const Restore&);
+};
+
+// One row per key, in the snapshot's order; a row's default may read a row above it.
+// clang-format off
+const Setting kSettings[] = {
+    {"port_name", SavedWhen::at_exit, [](const RadioApp& a) { return a.port_name; },
+     [](RadioApp& a, const Restore& r) { a.port_name = r.read.text("port_name", r.default_port); }},
+    {"baud_rate", SavedWhen::at_exit, [](const RadioApp& a) { return number_text(a.baud_rate); },
+     [](RadioApp& a, const Restore& r) { a.baud_rate = r.read.number<std::uint32_t>("baud_rate", 115200); }},
+    {"frequency", SavedWhen::at_exit, [](const RadioApp& a) { return number_text(a.state.frequency); },
+     [](RadioApp& a, const Restore& r) { a.state.frequency = r.read.number<std::uint64_t>("frequency", 14'074'000); }},
+    {"mode", SavedWhen::at_exit, [](const RadioApp& a) { return mode_text(a.state.mode); },
+     [](RadioApp& a, const Restore& r) { a.state.mode = r.read.mode("mode", mode_code::usb); }},
+    {"filter", SavedWhen::at_exit, [](const RadioApp& a) { return number_text(a.state.filter); },
+     [](RadioApp& a, const Restore& r) { a.state.filter = r.read.number<std::uint8_t>("filter", 1); }},
+    {"is_data_mode", SavedWhen::at_exit, [](const RadioApp& a) { return flag_text(a.state.is_data_mode); },
+     [](RadioApp& a, const Restore& r) { a.state.is_data_mode = r.read.flag("is_data_mode", false); }},
+    {"vfo_step", SavedWhen::at_exit, [](const RadioApp& a) { return number_text(a.vfo_step); },
+     [](RadioApp& a, const Restore& r) { a.vfo_step = r.read.number<std::uint64_t>("vfo_step", 10); }},
+    {"af_gain", SavedWhen::at_exit, [](const RadioApp& a) { return number_text(a.state.af_gain); },
+     [](RadioApp& a, const Restore& r) { a.state.af_gain = r.read.number<std::uint8_t>("af_gain", 60); }},
+    {"rf_gain", SavedWhen::at_exit, [](const RadioApp& a) { return number_text(a.state.rf_gain); },
+     [](RadioApp& a, const Restore& r) { a.state.rf_gain = r.read.number<std::uint8_t>("rf_gain", 255); }},
+    {"squelch", SavedWhen::at_exit, [](const RadioApp& a) { return number_text(a.state.squelch); },
+     [](RadioApp& a, const Restore& r) { a.state.squelch = r.read.number<std::uint8_t>("squelch", 0); }},
+    {"mic_gain", SavedWhen::at_exit, [](const RadioApp& a) { return number_text(a.state.mic_gain); },
+     [](RadioApp& a, const Restore& r) { a.state.mic_gain = r.read.number<std::uint8_t>("mic_gain", 128); }},
+    {"rf_power", SavedWhen::at_exit, [](const RadioApp& a) { return number_text(a.state.rf_power); },
+     [](RadioApp& a, const Restore& r) { a.state.rf_power = r.read.number<std::uint8_t>("rf_power", 255); }},
+    {"comp_level", SavedWhen::at_exit, [](const RadioApp& a) { return number_text(a.state.comp_level); },
+     [](RadioApp& a, const Restore& r) { a.state.comp_level = r.read.number<std::uint8_t>("comp_level", 128); }},
+    {"monitor_level", SavedWhen::at_exit, [](const RadioApp& a) { return number_text(a.state.monitor_level); },
+     [](RadioApp& a, const Restore& r) { a.state.monitor_level = r.read.number<std::uint8_t>("monitor_level", 128); }},
+    {"preamp", SavedWhen::at_exit, [](const RadioApp& a) { return number_text(a.state.preamp); },
+     [](RadioApp& a, const Restore& r) { a.state.preamp = r.read.number<std::uint8_t>("preamp", 0); }},
+    {"attenuator", SavedWhen::at_exit, [](const RadioApp& a) { return flag_text(a.state.attenuator); },
+     [](RadioApp& a, const Restore& r) { a.state.attenuator = r.read.flag("attenuator", false); }},
+    {"agc", SavedWhen::at_exit, [](const RadioApp& a) { return number_text(a.state.agc); },
+     [](RadioApp& a, const Restore& r) { a.state.agc = r.read.number<std::uint8_t>("agc", 2); }},
+    {"tuner", SavedWhen::at_exit, [](const RadioApp& a) { return flag_text(a.state.tuner); },
+     [](RadioApp& a, const Restore& r) { a.state.tuner = r.read.flag("tuner", false); }},
+    {"tx_lock", SavedWhen::at_exit, [](const RadioApp& a) { return flag_text(a.tx_lock); },
+     [](RadioApp& a, const Restore& r) { a.tx_lock = r.read.flag("tx_lock", false); }},
+    {"usb_rx_level", SavedWhen::at_exit, [](const RadioApp& a) { return number_text(a.state.usb_rx_level); },
+     [](RadioApp& a, const Restore& r) { a.state.usb_rx_level = r.read.number<std::uint8_t>("usb_rx_level", 128); }},
+    {"usb_tx_level", SavedWhen::at_exit, [](const RadioApp& a) { return number_text(a.state.usb_tx_level); },
+     [](RadioApp& a, const Restore& r) { a.state.usb_tx_level = r.read.number<std::uint8_t>("usb_tx_level", 128); }},
+    {"active_vfo", SavedWhen::at_exit, [](const RadioApp& a) { return number_text(a.state.active_vfo); },
+     [](RadioApp& a, const Restore& r) { a.state.active_vfo = r.read.number<std::uint8_t>("active_vfo", 0); }},
+    {"split_active", SavedWhen::at_exit, [](const RadioApp& a) { return flag_text(a.state.split_active); },
+     [](RadioApp& a, const Restore& r) { a.state.split_active = r.read.flag("split_active", false); }},
+    {"frequency_a", SavedWhen::at_exit, [](const RadioApp& a) { return number_text(a.state.frequency_a); },
+     [](RadioApp& a, const Restore& r) { a.state.frequency_a = r.read.number<std::uint64_t>("frequency_a", a.state.frequency); }},
+    {"frequency_b", SavedWhen::at_exit, [](const RadioApp& a) { return number_text(a.state.frequency_b); },
+     [](RadioApp& a, const Restore& r) { a.state.frequency_b = r.read.number<std::uint64_t>("frequency_b", a.state.frequency); }},
+    {"mode_a", SavedWhen::at_exit, [](const RadioApp& a) { return mode_text(a.state.mode_a); },
+     [](RadioApp& a, const Restore& r) { a.state.mode_a = r.read.mode("mode_a", a.state.mode); }},
+    {"mode_b", SavedWhen::at_exit, [](const RadioApp& a) { return mode_text(a.state.mode_b); },
+     [](RadioApp& a, const Restore& r) { a.state.mode_b = r.read.mode("mode_b", a.state.mode); }},
+    {"filter_a", SavedWhen::at_exit, [](const RadioApp& a) { return number_text(a.state.filter_a); },
+     [](RadioApp& a, const Restore& r) { a.state.filter_a = r.read.number<std::uint8_t>("filter_a", a.state.filter); }},
+    {"filter_b", SavedWhen::at_exit, [](const RadioApp& a) { return number_text(a.state.filter_b); },
+     [](RadioApp& a, const Restore& r) { a.state.filter_b = r.read.number<std::uint8_t>("filter_b", a.state.filter); }},
+    {"is_data_mode_a", SavedWhen::at_exit, [](const RadioApp& a) { return flag_text(a.state.is_data_mode_a); },
+     [](RadioApp& a, const Restore& r) { a.state.is_data_mode_a = r.read.flag("is_data_mode_a", a.state.is_data_mode); }},
+    {"is_data_mode_b", SavedWhen::at_exit, [](const RadioApp& a) { return flag_text(a.state.is_data_mode_b); },
+     [](RadioApp& a, const Restore& r) { a.state.is_data_mode_b = r.read.flag("is_data_mode_b", a.state.is_data_mode); }},
+    {setting_key::rigctl_enabled, SavedWhen::when_changed, [](const RadioApp& a) { return flag_text(a.rig_control.enabled); },
+     [](RadioApp& a, const Restore& r) { a.rig_control.enabled = r.read.flag(setting_key::rigctl_enabled, false); }},
+    {setting_key::rigctl_address, SavedWhen::when_changed, [](const RadioApp& a) { return a.rig_control.address; },
+     [](RadioApp& a, const Restore& r) { a.rig_control.address = r.read.text_or_default(setting_key::rigctl_address, "127.0.0.1"); }},
+    {setting_key::rigctl_port, SavedWhen::when_changed, [](const RadioApp& a) { return a.rig_control.port; },
+     [](RadioApp& a, const Restore& r) { a.rig_control.port = r.read.text_or_default(setting_key::rigctl_port, "4532"); }},
+    {setting_key::auto_reconnect, SavedWhen::when_changed, [](const RadioApp& a) { return flag_text(a.auto_reconnect); },
+     [](RadioApp& a, const Restore& r) { a.auto_reconnect = r.read.flag(setting_key::auto_reconnect, false); }},
+    {setting_key::tx_timeout_s, SavedWhen::when_changed,
+     [](const RadioApp& a) { return number_text(a.transmission.limit_seconds); },
+     [](RadioApp& a, const Restore& r) {
+         a.transmission.limit_seconds = r.read.number<std::uint32_t>(setting_key::tx_timeout_s, kDefaultTransmitLimit);
+     }},
+};
+// clang-format on
 
 }  // namespace
 
 void apply_settings(RadioApp& app, const SettingsMap& settings, const std::string& default_port) {
     const SettingsReader read(settings);
-    RadioState& s = app.state;
-    app.port_name = read.text("port_name", default_port);
-    app.baud_rate = read.number<std::uint32_t>("baud_rate", 115200);
-    s.frequency = read.number<std::uint64_t>("frequency", 14'074'000);
-    s.mode = read.mode("mode", mode_code::usb);
-    s.filter = read.number<std::uint8_t>("filter", 1);
-    s.is_data_mode = read.flag("is_data_mode", false);
-    app.vfo_step = read.number<std::uint64_t>("vfo_step", 10);
-    s.af_gain = read.number<std::uint8_t>("af_gain", 60);
-    s.rf_gain = read.number<std::uint8_t>("rf_gain", 255);
-    s.squelch = read.number<std::uint8_t>("squelch", 0);
-    s.mic_gain = read.number<std::uint8_t>("mic_gain", 128);
-    s.rf_power = read.number<std::uint8_t>("rf_power", 255);
-    s.comp_level = read.number<std::uint8_t>("comp_level", 128);
-    s.monitor_level = read.number<std::uint8_t>("monitor_level", 128);
-    s.preamp = read.number<std::uint8_t>("preamp", 0);
-    s.attenuator = read.flag("attenuator", false);
-    s.agc = read.number<std::uint8_t>("agc", 2);
-    s.tuner = read.flag("tuner", false);
-    app.tx_lock = read.flag("tx_lock", false);
-    s.usb_rx_level = read.number<std::uint8_t>("usb_rx_level", 128);
-    s.usb_tx_level = read.number<std::uint8_t>("usb_tx_level", 128);
-    s.active_vfo = read.number<std::uint8_t>("active_vfo", 0);
-    s.split_active = read.flag("split_active", false);
-    s.frequency_a = read.number<std::uint64_t>("frequency_a", s.frequency);
-    s.frequency_b = read.number<std::uint64_t>("frequency_b", s.frequency);
-    s.mode_a = read.mode("mode_a", s.mode);
-    s.mode_b = read.mode("mode_b", s.mode);
-    s.filter_a = read.number<std::uint8_t>("filter_a", s.filter);
-    s.filter_b = read.number<std::uint8_t>("filter_b", s.filter);
-    s.is_data_mode_a = read.flag("is_data_mode_a", s.is_data_mode);
-    s.is_data_mode_b = read.flag("is_data_mode_b", s.is_data_mode);
+    for (const Setting& setting : kSettings) setting.apply(app, Restore{read, default_port});
 }
 
 SettingsPairs settings_snapshot(const RadioApp& app) {
-    const RadioState& s = app.state;
-    const auto number = [](auto value) { return std::to_string(+value); };
-    const auto mode = [](std::uint8_t code) { return std::string(StationDb::mode_text(code)); };
-    return {
-        {"port_name", app.port_name},
-        {"baud_rate", number(app.baud_rate)},
-        {"frequency", number(s.frequency)},
-        {"mode", mode(s.mode)},
-        {"filter", number(s.filter)},
-        {"is_data_mode", flag_text(s.is_data_mode)},
-        {"vfo_step", number(app.vfo_step)},
-        {"af_gain", number(s.af_gain)},
-        {"rf_gain", number(s.rf_gain)},
-        {"squelch", number(s.squelch)},
-        {"mic_gain", number(s.mic_gain)},
-        {"rf_power", number(s.rf_power)},
-        {"comp_level", number(s.comp_level)},
-        {"monitor_level", number(s.monitor_level)},
-        {"preamp", number(s.preamp)},
-        {"attenuator", flag_text(s.attenuator)},
-        {"agc", number(s.agc)},
-        {"tuner", flag_text(s.tuner)},
-        {"tx_lock", flag_text(app.tx_lock)},
-        {"usb_rx_level", number(s.usb_rx_level)},
-        {"usb_tx_level", number(s.usb_tx_level)},
-        {"active_vfo", number(s.active_vfo)},
-        {"split_active", flag_text(s.split_active)},
-        {"frequency_a", number(s.frequency_a)},
-        {"frequency_b", number(s.frequency_b)},
-        {"mode_a", mode(s.mode_a)},
-        {"mode_b", mode(s.mode_b)},
-        {"filter_a", number(s.filter_a)},
-        {"filter_b", number(s.filter_b)},
-        {"is_data_mode_a", flag_text(s.is_data_mode_a)},
-        {"is_data_mode_b", flag_text(s.is_data_mode_b)},
-    };
+    SettingsPairs pairs;
+    for (const Setting& setting : kSettings)
+        if (setting.saved == SavedWhen::at_exit) pairs.emplace_back(setting.key, setting.text(app));
+    return pairs;
+}
+
+void save_changed_setting(const RadioApp& app, const char* key) {
+    for (const Setting& setting : kSettings)
+        if (setting.saved == SavedWhen::when_changed && std::string_view(setting.key) == key)
+            app.save_settings({{setting.key, setting.text(app)}});
 }

@@ -155,3 +155,26 @@ TEST_F(SettingsCodecTest, OtherKeysOfTheTableSurviveTheSnapshot) {
     EXPECT_EQ(stored.size(), 32u);
     EXPECT_EQ(stored.at("eibi_host"), "127.0.0.1:8080");
 }
+
+// The application reads and writes the settings through the store it is given: the snapshot at
+// exit, the others at once, each under its own key.
+TEST_F(SettingsCodecTest, SettingsGoThroughTheStoreGiven) {
+    std::vector<SettingsPairs> written;
+    AppServices services = no_ports();
+    services.load_settings = [] { return SettingsMap{{"tx_timeout_s", "60"}, {"baud_rate", "9600"}}; };
+    services.save_settings = [&](const SettingsPairs& pairs) {
+        written.push_back(pairs);
+        return Status{};
+    };
+    RadioApp app(services);
+    EXPECT_EQ(app.transmission.limit_seconds, 60u);
+    EXPECT_EQ(app.baud_rate, 9600u);
+    app.auto_reconnect = true;
+    save_changed_setting(app, setting_key::auto_reconnect);
+    save_changed_setting(app, "baud_rate");  // saved at exit only
+    app.save_settings_snapshot();
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[0], (SettingsPairs{{"auto_reconnect", "1"}}));
+    EXPECT_EQ(written[1], settings_snapshot(app));
+    EXPECT_TRUE(StationDb::load_settings().empty()) << "the store given is the only one";
+}
