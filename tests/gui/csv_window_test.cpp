@@ -34,9 +34,9 @@ protected:
     // Replaces the text of a section's path field as the operator would.
     void type_path(const char* section, const std::string& path) {
         ASSERT_TRUE(ui->click(kCsvWindowTitle, labelled("", section)));
-        ImGui::GetIO().KeyCtrl = true;  // Ctrl+A selects the whole text
+        ui->hold_ctrl(true);  // Ctrl+A selects the whole text
         ui->tap_key(ImGuiKey_A);
-        ImGui::GetIO().KeyCtrl = false;
+        ui->hold_ctrl(false);
         ui->tap_key(ImGuiKey_Backspace);
         if (!path.empty()) ui->type_text(path);
         ui->tap_key(ImGuiKey_Enter);
