@@ -113,7 +113,7 @@ TEST_F(CsvWindowTest, ContentFitsTheWindowWithItsColours) {
     const ImGuiWindow* window = ui->find_window(kCsvWindowTitle);
     ASSERT_TRUE(window);
     EXPECT_EQ(window->ScrollMax.y, 0.0f);
-    const ImRect inside(window->Pos, window->Pos + window->Size);
+    const ImRect inside(window->Pos, ImVec2(window->Pos.x + window->Size.x, window->Pos.y + window->Size.y));
     const auto heading = colour_bounds(*window->DrawList, IM_COL32(100, 200, 255, 255));
     const auto status = colour_bounds(*window->DrawList, IM_COL32(255, 255, 0, 255));
     ASSERT_TRUE(heading && status);

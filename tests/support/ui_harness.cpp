@@ -1,7 +1,6 @@
 #include "ui_harness.hpp"
 
 #include <gtest/gtest.h>
-#define IMGUI_DEFINE_MATH_OPERATORS
 #include <imgui_internal.h>
 
 #include "app/radio_app.hpp"
@@ -101,7 +100,7 @@ std::optional<ImVec2> UiHarness::locate_id(const std::string& window, unsigned i
     // A widget the navigation skips, one partly covered, or one that is not there: sweep the
     // window's visible area until the widget reports the hover, then aim at the middle of the
     // stretch it covers on that row.
-    const ImRect area(found->Pos, found->Pos + found->Size);
+    const ImRect area(found->Pos, ImVec2(found->Pos.x + found->Size.x, found->Pos.y + found->Size.y));
     for (float y = area.Min.y + 1.0f; y < area.Max.y; y += kSearchStep) {
         for (float x = area.Min.x + 1.0f; x < area.Max.x; x += kSearchStep) {
             if (!hovers(ImVec2(x, y))) continue;
