@@ -8,6 +8,8 @@
 //     io.MouseDown, io.MouseWheel and io.NavInputs became legacy, to be removed; 1.86 has only them,
 //     and reads a key through its slot in io.KeyMap.
 //   - 1.89 renamed the modifier keys (ImGuiKey_ModCtrl became ImGuiMod_Ctrl).
+//   - 1.89.7 asks before an item whether later items may take the pointer over it
+//     (SetNextItemAllowOverlap); 1.86 asked after it (SetItemAllowOverlap), which no longer works.
 //   - 1.89.8 made ImDrawData::CmdLists a vector of its own.
 //   Reading the draw data (CmdLists[i], CmdListsCount) is the same in all of them. 1.91 should need
 //   no more than a look at this file.
@@ -106,6 +108,19 @@ inline void clear_navigation_inputs() {
 #if IMGUI_VERSION_NUM < 18700
     ImGuiIO& io = ImGui::GetIO();
     for (float& input : io.NavInputs) input = 0.0f;
+#endif
+}
+
+// Around an item that items drawn later over it take their own clicks from.
+inline void before_overlapped_item() {
+#if IMGUI_VERSION_NUM >= 18970
+    ImGui::SetNextItemAllowOverlap();
+#endif
+}
+
+inline void after_overlapped_item() {
+#if IMGUI_VERSION_NUM < 18970
+    ImGui::SetItemAllowOverlap();
 #endif
 }
 
