@@ -36,3 +36,12 @@ debian_archive() {
   fi
   echo "$uri"
 }
+
+# Runs a command in a mount namespace of its own, whose mounts are seen nowhere else. Inside a
+# chroot "/" is no mount point and cannot be made private: the mounts are then undone by their
+# maker's own clean-up alone.
+in_mount_namespace() {
+  local propagation=private
+  unshare --mount --propagation private true 2>/dev/null || propagation=unchanged
+  unshare --mount --propagation "$propagation" "$@"
+}
