@@ -8,7 +8,9 @@ this_release() { (. /etc/os-release && echo "${VERSION_CODENAME:-}"); }
 other_release() {
   local here r
   here=$(this_release)
-  for r in "${supported_releases[@]}"; do [ "$r" != "$here" ] && echo "$r"; done | head -n1
+  for r in "${supported_releases[@]}"; do
+    if [ "$r" != "$here" ]; then echo "$r"; return; fi
+  done
 }
 
 # The URI of the Debian archive in this system's apt sources (the deb822 files of container and
