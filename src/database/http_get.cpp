@@ -63,7 +63,9 @@ HttpResult http_get(const std::string& url, const HttpOptions& options) {
 
     const CURLcode code = curl_easy_perform(curl);
     if (code == CURLE_OK) return std::move(sink.body);
-    if (sink.over_limit)
+    // The same words whoever noticed the size: libcurl 7.88 (Debian 12) leaves a body without a
+    // length to the write callback, 8.14 (Debian 13) stops it itself with a text of its own.
+    if (sink.over_limit || code == CURLE_FILESIZE_EXCEEDED)
         return HttpFailure{HttpFailure::Stage::Request, curl_easy_strerror(CURLE_FILESIZE_EXCEEDED)};
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);

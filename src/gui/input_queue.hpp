@@ -10,6 +10,8 @@
 struct KeyEvent {
     int key;
     bool pressed;
+    int scancode = 0;  // as the window system gave them, for the toolkit's keyboard layout and modifiers
+    int mods = 0;
     bool operator==(const KeyEvent&) const = default;
 };
 

@@ -26,6 +26,7 @@
 #include "gui/widgets/pixel_texture.hpp"
 #include "gui/session_end.hpp"
 #include "gui/stop_request.hpp"
+#include "gui/toolkit_versions.hpp"
 #include "gui/view.hpp"
 #include "gui/widgets/panel_fonts.hpp"
 #include "gui/window_frame_input.hpp"
@@ -99,9 +100,9 @@ void install_input_callbacks(GLFWwindow* window) {
 
 // Installed over Dear ImGui's own key handler: keys wait in a queue and reach each frame in order.
 // The system's repeats change nothing Dear ImGui keeps (it repeats held keys itself).
-void on_key_event(GLFWwindow*, int key, int, int action, int) {
+void on_key_event(GLFWwindow*, int key, int scancode, int action, int mods) {
     note_input();
-    if (action != GLFW_REPEAT) g_keys.push({key, action == GLFW_PRESS});
+    if (action != GLFW_REPEAT) g_keys.push({key, action == GLFW_PRESS, scancode, mods});
 }
 
 // Installed over Dear ImGui's own button handler, for the same reason: a second click before the
@@ -121,24 +122,27 @@ void ask_for_another_frame_if_waiting() {
 
 void hand_keys_to_the_frame(GLFWwindow* window) {
     for (const KeyEvent& e : g_keys.for_next_frame())
-        ImGui_ImplGlfw_KeyCallback(window, e.key, 0, e.pressed ? GLFW_PRESS : GLFW_RELEASE, 0);
+        ImGui_ImplGlfw_KeyCallback(window, e.key, e.scancode, e.pressed ? GLFW_PRESS : GLFW_RELEASE, e.mods);
 }
 
-// After the frame's start read the buttons and the pointer as they are now: the frame sees the queued
-// changes instead, each where it was made. Once nothing waits, the buttons' own state holds again
+// The frame sees the queued changes of the buttons, each where the pointer was when it was made,
+// rather than the buttons as they are now. Once nothing waits, the buttons' own state holds again
 // (a release the window never heard of does not keep a button down).
-void hand_buttons_to_the_frame() {
-    ImGuiIO& io = ImGui::GetIO();
+void hand_buttons_to_the_frame(GLFWwindow* window) {
     bool changed[ImGuiMouseButton_COUNT] = {};
     for (const ButtonEvent& e : g_buttons.for_next_frame()) {
         if (e.key < 0 || e.key >= ImGuiMouseButton_COUNT) continue;
+        toolkit::feed_mouse_pos(ImVec2(e.x, e.y));
+        toolkit::feed_mouse_button(e.key, e.pressed);
         g_button_down[e.key] = e.pressed;
         changed[e.key] = true;
-        io.MousePos = ImVec2(e.x, e.y);
     }
+    if (!g_buttons.empty()) return;
     for (int b = 0; b < ImGuiMouseButton_COUNT; ++b) {
-        if (!changed[b] && g_buttons.empty()) g_button_down[b] = io.MouseDown[b];
-        io.MouseDown[b] = g_button_down[b];
+        const bool down = glfwGetMouseButton(window, b) == GLFW_PRESS;
+        if (changed[b] || down == g_button_down[b]) continue;
+        g_button_down[b] = down;
+        toolkit::feed_mouse_button(b, down);
     }
 }
 
@@ -157,7 +161,7 @@ FrameRequest render(GLFWwindow* window, RetainedRenderer& renderer, RadioApp& ap
     hand_keys_to_the_frame(window);
     ImGui_ImplOpenGL3_NewFrame();
     g_frame_input->new_frame();
-    hand_buttons_to_the_frame();
+    hand_buttons_to_the_frame(window);
     ask_for_another_frame_if_waiting();
     ImGui::NewFrame();
     const FrameRequest request = draw_updated_frame(app, news);
@@ -211,6 +215,7 @@ int run_main_window() {
     prefer_rasterizing_on_the_calling_thread();  // before any other thread may read the environment
     std::future<Fonts> building_fonts = start_building_fonts();
     glfwSetErrorCallback(remember_glfw_error);
+    toolkit::prefer_x11();
     if (!glfwInit()) {
         std::fprintf(stderr, "orvane-kestrin: impossible d'initialiser l'affichage : %s\n", g_glfw_error.c_str());
         return 1;

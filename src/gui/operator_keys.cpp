@@ -6,11 +6,12 @@
 #include "app/operator_actions.hpp"
 #include "app/radio_app.hpp"
 #include "app/tuning.hpp"
+#include "gui/toolkit_versions.hpp"
 
 namespace {
 
 // Held keys repeat as Dear ImGui repeats them, at the keyboard's usual delay and rate.
-bool pressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), true); }
+bool pressed(ImGuiKey key) { return toolkit::key_pressed(key, true); }
 
 bool pointer_in_window() {
     const ImGuiIO& io = ImGui::GetIO();
@@ -31,10 +32,9 @@ void handle_operator_keys(RadioApp& app) {
     // Only a press needs the pointer over the window; the release counts wherever it happens.
     // A held key's repeats never count: one press, one toggle of the latch.
     const bool typing = typing_in_a_field();
-    const int space = ImGui::GetKeyIndex(ImGuiKey_Space);
     SpaceBarInput space_bar;
-    space_bar.down = ImGui::IsKeyDown(space);
-    space_bar.pressed = ImGui::IsKeyPressed(space, false) && !typing && pointer_in_window();
+    space_bar.down = toolkit::key_down(ImGuiKey_Space);
+    space_bar.pressed = toolkit::key_pressed(ImGuiKey_Space, false) && !typing && pointer_in_window();
     apply_space_bar(app, space_bar);
 
     TuningKeys keys;

@@ -3,7 +3,8 @@
 #include <GLFW/glfw3.h>
 
 #include <cfloat>
-#include <cstring>
+
+#include "gui/toolkit_versions.hpp"
 
 namespace {
 
@@ -56,11 +57,8 @@ void WindowFrameInput::new_frame() {
     io.DeltaTime = last_time_ > 0.0 ? static_cast<float>(now - last_time_) : 1.0f / 60.0f;
     last_time_ = now;
 
-    io.MousePos = pointer_inside_ || any_button_down(window_) ? pointer_ : ImVec2(-FLT_MAX, -FLT_MAX);
-    for (int button = 0; button < ImGuiMouseButton_COUNT; ++button)
-        io.MouseDown[button] = glfwGetMouseButton(window_, button) == GLFW_PRESS;
-    // No gamepad: nothing may stay pressed from the keyboard's navigation of the last frame.
-    std::memset(io.NavInputs, 0, sizeof io.NavInputs);
+    toolkit::feed_mouse_pos(pointer_inside_ || any_button_down(window_) ? pointer_ : ImVec2(-FLT_MAX, -FLT_MAX));
+    toolkit::clear_navigation_inputs();
 }
 
 void WindowFrameInput::show_cursor() {

@@ -25,9 +25,9 @@ public:
     // Where the last motion event put the pointer, in the order of the events.
     ImVec2 pointer() const { return pointer_; }
 
-    // Fills the display size and scale, the time step and the pointer as the toolkit's backend
+    // Gives the display size and scale, the time step and the pointer as the toolkit's backend
     // would; the pointer counts while it is over the window, or anywhere while a button holds it
-    // (the window system keeps reporting it then).
+    // (the window system keeps reporting it then). The buttons are the caller's.
     void new_frame();
     // Shows the cursor the frame asked for, only when it changed.
     void show_cursor();

@@ -50,6 +50,15 @@ protected:
         return std::any_of(frames.begin(), frames.end(), [&](const LoggedFrame& f) { return f.bytes == bytes; });
     }
 
+    // Whether the radio received `later` after the last `first`.
+    bool received_after(const std::string& first, const std::string& later) {
+        const auto frames = radio.received_frames();
+        const auto last_first =
+            std::find_if(frames.rbegin(), frames.rend(), [&](const LoggedFrame& f) { return f.bytes == first; });
+        return last_first != frames.rend() &&
+               std::any_of(last_first.base(), frames.end(), [&](const LoggedFrame& f) { return f.bytes == later; });
+    }
+
     // Runs the client to its end while the interface draws its frames; what it printed.
     std::string run_client(const std::vector<std::string>& commands) {
         RigctlProcess client(port, commands);
@@ -94,31 +103,36 @@ TEST_F(RigctlClientTest, DataModeIsUsbWithTheDataButton) {
     EXPECT_TRUE(app->state.is_data_mode);
 }
 
-// A client's transmission is its own: `rigctl` keys the radio, reads that it transmits, and
-// leaves, and its leaving puts the radio back to receive at once. A client's T 0 always does.
-TEST_F(RigctlClientTest, PushToTalkKeysTheRadioUntilTheClientLeaves) {
-    const auto received_after = [&](std::size_t from, const std::string& bytes) {
-        const auto frames = radio.received_frames();
-        return std::any_of(frames.begin() + static_cast<std::ptrdiff_t>(from), frames.end(),
-                           [&](const LoggedFrame& f) { return f.bytes == bytes; });
-    };
-    std::size_t before = radio.received_frames().size();
+TEST_F(RigctlClientTest, PushToTalkKeysTheRadioAndTheExitPutsItBackToReceive) {
+    // The client keys the radio, then leaves it keyed: leaving ends its transmission. Whether it
+    // asks `t` of the program before it leaves (Hamlib 4.5) or answers from its own cache (4.6),
+    // the radio is keyed, then back in receive.
     EXPECT_EQ(run_client({"T", "1", "t"}), "1\n");
-    EXPECT_TRUE(frames_until([&] { return received_after(before, kPttOn); }));
-    EXPECT_TRUE(frames_until([&] { return received_after(before, kPttOff); })) << "the radio was left keyed";
+    EXPECT_TRUE(wait_until([&] { return radio_received(kPttOn); }, 2s));
+    EXPECT_TRUE(wait_until([&] { return received_after(kPttOn, kPttOff); }, 2s));
+    EXPECT_EQ(run_client({"T", "0", "t"}), "0\n");
     EXPECT_TRUE(frames_until([&] { return !app->state.transmitting; }));
 
-    before = radio.received_frames().size();
-    EXPECT_EQ(run_client({"T", "0", "t"}), "0\n");
-    EXPECT_TRUE(frames_until([&] { return received_after(before, kPttOff); }));
+    const auto keyings = [&] {
+        const auto frames = radio.received_frames();
+        return std::count_if(frames.begin(), frames.end(), [](const LoggedFrame& f) { return f.bytes == kPttOn; });
+    };
+    const auto keyed_before = keyings();
+    EXPECT_EQ(run_client({"T", "1"}), "");
+    EXPECT_TRUE(wait_until([&] { return keyings() > keyed_before; }, 2s));
+    app->on_exit();
+    // The client's leaving or the exit, whichever came first, put the radio back in receive.
+    EXPECT_TRUE(wait_until([&] { return received_after(kPttOn, kPttOff); }, 2s));
 }
 
 // A digital-mode program's split session: receive stays on VFO A while VFO B's frequency and mode
-// are set and read back (the client itself selects VFO B around its reads). Where the radio reads
+// are set and read back (the client itself selects VFO B around its reads). VFO B's mode is set
+// with the client choosing VFO B, as Hamlib 4.6's client sends its `X` as a plain `M`. Where the radio reads
 // and sets VFO B without selecting it, the receiver never leaves VFO A; older firmware refuses
 // that, and the program selects VFO B and comes back, with the same answers.
 TEST_F(RigctlClientTest, ASplitSessionSetsVfoBAndOnlyOlderFirmwareHasItsVfoSwitched) {
-    const std::vector<std::string> session = {"S", "1", "VFOB", "I", "14076500", "X", "USB", "2400", "i", "x", "s"};
+    const std::vector<std::string> session = {"S", "1", "VFOB", "I", "14076500", "V", "VFOB", "M", "USB", "2400",
+                                              "V", "VFOA", "i", "x", "s"};
     const std::string answers = "14076500\nUSB\n2400\n1\nVFOB\n";
     const auto vfo_switches = [&](std::size_t from) {
         const auto frames = radio.received_frames();
@@ -145,7 +159,7 @@ TEST_F(RigctlClientTest, ASplitSessionSetsVfoBAndOnlyOlderFirmwareHasItsVfoSwitc
     ASSERT_TRUE(app->connected);
     ASSERT_TRUE(wait_until([&] { ui->frame(); return radio_received("FE FE 94 E0 25 01 FD"); }, 8s));
     from = radio.received_frames().size();
-    EXPECT_EQ(run_client({"S", "1", "VFOB", "I", "7076000", "X", "CW", "500", "i", "x"}), "7076000\nCW\n500\n");
+    EXPECT_EQ(run_client({"S", "1", "VFOB", "I", "7076000", "V", "VFOB", "M", "CW", "500", "V", "VFOA", "i", "x"}), "7076000\nCW\n500\n");
     EXPECT_TRUE(wait_until([&] { return radio_received("FE FE 94 E0 05 00 60 07 07 00 FD"); }, 2s));
     EXPECT_TRUE(wait_until([&] { return radio_received("FE FE 94 E0 06 03 02 FD"); }, 2s));
     EXPECT_GE(vfo_switches(from), 2);

@@ -34,9 +34,9 @@ protected:
     // Replaces the text of a section's path field as the operator would.
     void type_path(const char* section, const std::string& path) {
         ASSERT_TRUE(ui->click(kCsvWindowTitle, labelled("", section)));
-        ImGui::GetIO().KeyCtrl = true;  // Ctrl+A selects the whole text
+        ui->hold_ctrl(true);  // Ctrl+A selects the whole text
         ui->tap_key(ImGuiKey_A);
-        ImGui::GetIO().KeyCtrl = false;
+        ui->hold_ctrl(false);
         ui->tap_key(ImGuiKey_Backspace);
         if (!path.empty()) ui->type_text(path);
         ui->tap_key(ImGuiKey_Enter);
@@ -113,7 +113,7 @@ TEST_F(CsvWindowTest, ContentFitsTheWindowWithItsColours) {
     const ImGuiWindow* window = ui->find_window(kCsvWindowTitle);
     ASSERT_TRUE(window);
     EXPECT_EQ(window->ScrollMax.y, 0.0f);
-    const ImRect inside(window->Pos, window->Pos + window->Size);
+    const ImRect inside(window->Pos, ImVec2(window->Pos.x + window->Size.x, window->Pos.y + window->Size.y));
     const auto heading = colour_bounds(*window->DrawList, IM_COL32(100, 200, 255, 255));
     const auto status = colour_bounds(*window->DrawList, IM_COL32(255, 255, 0, 255));
     ASSERT_TRUE(heading && status);

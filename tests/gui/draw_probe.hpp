@@ -2,7 +2,6 @@
 // Where a colour was drawn in a window's draw list. Filled shapes keep their exact colour on the
 // vertices just inside their outline (the anti-aliased fringe fades to transparent), so the
 // bounds of a colour's vertices are its shape's rectangle, half a point in on every side.
-#define IMGUI_DEFINE_MATH_OPERATORS
 #include <imgui.h>
 #include <imgui_internal.h>
 

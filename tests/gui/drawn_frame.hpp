@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "gui/toolkit_versions.hpp"
+
 class DrawnFrame {
 public:
     using Painter = std::function<void(ImDrawList&)>;
@@ -23,8 +25,7 @@ public:
             lists_.push_back(std::move(list));
         }
         data_.Valid = true;
-        data_.CmdLists = pointers_.data();
-        data_.CmdListsCount = static_cast<int>(pointers_.size());
+        toolkit::set_draw_lists(data_, pointers_);
         data_.DisplaySize = size;
         data_.FramebufferScale = ImVec2(1, 1);
     }

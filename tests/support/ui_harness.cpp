@@ -1,12 +1,12 @@
 #include "ui_harness.hpp"
 
 #include <gtest/gtest.h>
-#define IMGUI_DEFINE_MATH_OPERATORS
 #include <imgui_internal.h>
 
 #include "app/radio_app.hpp"
 #include "gui/fonts/display_text.hpp"
 #include "gui/fonts/font_set.hpp"
+#include "gui/toolkit_versions.hpp"
 #include "gui/widgets/panel_fonts.hpp"
 
 namespace {
@@ -33,7 +33,7 @@ UiHarness::UiHarness(RadioApp& app, ImVec2 display_size) : app_(app) {
     io.IniFilename = nullptr;
     io.DisplaySize = display_size;
     io.DeltaTime = 1.0f / 60.0f;
-    for (int key = 0; key < ImGuiKey_COUNT; ++key) io.KeyMap[key] = 256 + key;
+    toolkit::map_keys_to_slots();
     frame();
 }
 
@@ -100,7 +100,7 @@ std::optional<ImVec2> UiHarness::locate_id(const std::string& window, unsigned i
     // A widget the navigation skips, one partly covered, or one that is not there: sweep the
     // window's visible area until the widget reports the hover, then aim at the middle of the
     // stretch it covers on that row.
-    const ImRect area(found->Pos, found->Pos + found->Size);
+    const ImRect area(found->Pos, ImVec2(found->Pos.x + found->Size.x, found->Pos.y + found->Size.y));
     for (float y = area.Min.y + 1.0f; y < area.Max.y; y += kSearchStep) {
         for (float x = area.Min.x + 1.0f; x < area.Max.x; x += kSearchStep) {
             if (!hovers(ImVec2(x, y))) continue;
@@ -141,19 +141,19 @@ std::optional<ImVec2> UiHarness::centre_by_navigation(ImGuiWindow* window, unsig
 
 void UiHarness::move_to(ImVec2 position, const std::function<void()>& extra) {
     ImGui::SetCurrentContext(context_);
-    ImGui::GetIO().MousePos = position;
+    toolkit::feed_mouse_pos(position);
     frame(extra);
 }
 
 void UiHarness::press(const std::function<void()>& extra) {
     ImGui::SetCurrentContext(context_);
-    ImGui::GetIO().MouseDown[0] = true;
+    toolkit::feed_mouse_button(ImGuiMouseButton_Left, true);
     frame(extra);
 }
 
 void UiHarness::release(const std::function<void()>& extra) {
     ImGui::SetCurrentContext(context_);
-    ImGui::GetIO().MouseDown[0] = false;
+    toolkit::feed_mouse_button(ImGuiMouseButton_Left, false);
     frame(extra);
 }
 
@@ -181,27 +181,30 @@ void UiHarness::drag(ImVec2 from, ImVec2 to, int steps, const std::function<void
 
 void UiHarness::wheel(float notches, const std::function<void()>& extra) {
     ImGui::SetCurrentContext(context_);
-    ImGui::GetIO().MouseWheel = notches;
+    toolkit::feed_mouse_wheel(notches);
     frame(extra);
 }
 
 void UiHarness::key_down(ImGuiKey key, const std::function<void()>& extra) {
     ImGui::SetCurrentContext(context_);
-    ImGuiIO& io = ImGui::GetIO();
-    io.KeysDown[io.KeyMap[key]] = true;
+    toolkit::feed_key(key, true);
     frame(extra);
 }
 
 void UiHarness::key_up(ImGuiKey key, const std::function<void()>& extra) {
     ImGui::SetCurrentContext(context_);
-    ImGuiIO& io = ImGui::GetIO();
-    io.KeysDown[io.KeyMap[key]] = false;
+    toolkit::feed_key(key, false);
     frame(extra);
 }
 
 void UiHarness::tap_key(ImGuiKey key, const std::function<void()>& extra) {
     key_down(key, extra);
     key_up(key, extra);
+}
+
+void UiHarness::hold_ctrl(bool held) {
+    ImGui::SetCurrentContext(context_);
+    toolkit::feed_ctrl(held);
 }
 
 void UiHarness::type_text(const std::string& utf8, const std::function<void()>& extra) {

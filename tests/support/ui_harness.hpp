@@ -55,6 +55,8 @@ public:
     void key_down(ImGuiKey key, const std::function<void()>& extra = {});
     void key_up(ImGuiKey key, const std::function<void()>& extra = {});
     void tap_key(ImGuiKey key, const std::function<void()>& extra = {});
+    // Ctrl held with the keys that follow, or let go; seen with the next frame.
+    void hold_ctrl(bool held);
     void type_text(const std::string& utf8, const std::function<void()>& extra = {});
 
     // Finds and clicks; fails the current test when the widget cannot be found.

@@ -1,7 +1,6 @@
 #include "gui/panels/central_panel.hpp"
 
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include "app/radio_app.hpp"
 #include "gui/layout_metrics.hpp"
@@ -13,7 +12,7 @@ namespace {
 
 void column_separator() {
     ImGui::SameLine();
-    ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
+    vertical_rule();
     ImGui::SameLine();
 }
 

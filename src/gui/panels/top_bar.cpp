@@ -10,6 +10,7 @@
 #include "gui/fonts/display_text.hpp"
 #include "gui/layout_metrics.hpp"
 #include "gui/panels/fixed_panel.hpp"
+#include "gui/widgets/layout.hpp"
 #include "gui/widgets/panel_fonts.hpp"
 #include "gui/widgets/text.hpp"
 
@@ -21,7 +22,7 @@ const ImU32 kOffline = IM_COL32(229, 57, 53, 255);
 // A vertical rule with 6 points of room in all, as narrow as the bar needs at 950 wide.
 void separator() {
     ImGui::SameLine(0.0f, 3.0f);
-    ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
+    vertical_rule();
     ImGui::SameLine(0.0f, 3.0f);
 }
 

@@ -68,5 +68,9 @@ bool vfo_box(const VfoView& vfo) {
         ImGui::SetCursorScreenPos(ImVec2(right - button_width, middle - ImGui::GetTextLineHeight() * 0.5f));
         select = ImGui::SmallButton(id.c_str());
     }
+    // The line ends a line's height below its last item's top, whatever the toolkit's release
+    // makes of a line whose items were placed by hand.
+    ImGui::SetCursorScreenPos(ImVec2(left, ImGui::GetItemRectMin().y));
+    ImGui::Dummy(ImVec2(0.0f, line_height));
     return select;
 }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "gui/render/draw_geometry.hpp"
+#include "gui/toolkit_versions.hpp"
 
 namespace {
 
@@ -95,8 +96,7 @@ ImDrawData& ClippedDrawData::clip(const ImDrawData& frame, std::span<const Pixel
     }
 
     data_.Valid = true;
-    data_.CmdLists = used_.data();
-    data_.CmdListsCount = static_cast<int>(used_.size());
+    toolkit::set_draw_lists(data_, used_);
     data_.TotalVtxCount = data_.TotalIdxCount = 0;
     for (const ImDrawList* list : used_) {
         data_.TotalVtxCount += list->VtxBuffer.Size;

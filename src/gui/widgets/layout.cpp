@@ -30,3 +30,11 @@ void horizontal_rule(float spacing) {
     ImGui::GetWindowDrawList()->AddLine(ImVec2(min.x, y), ImVec2(min.x + width, y),
                                         ImGui::GetColorU32(ImGuiCol_Separator));
 }
+
+void vertical_rule() {
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    const float height = ImGui::GetItemRectSize().y;
+    ImGui::Dummy(ImVec2(0.0f, height));
+    ImGui::GetWindowDrawList()->AddRectFilled(min, ImVec2(min.x + 1.0f, min.y + height),
+                                              ImGui::GetColorU32(ImGuiCol_Separator));
+}

@@ -25,3 +25,8 @@ void vertical_space(float points);
 // A horizontal line across the room left, in the middle of `spacing` points of height. Dear
 // ImGui's own separator runs to the window's edge, across the other columns.
 void horizontal_rule(float spacing);
+
+// A vertical line one point wide, as high as the line of items it stands in (the item before it
+// on the same line gives the height). It takes no room of its own: it is drawn over the first
+// point of the spacing that follows it.
+void vertical_rule();

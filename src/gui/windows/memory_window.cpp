@@ -15,6 +15,7 @@
 #include "gui/widgets/layout.hpp"
 #include "gui/widgets/panel_fonts.hpp"
 #include "gui/widgets/text.hpp"
+#include "gui/toolkit_versions.hpp"
 #include "gui/windows/memory_form_view.hpp"
 
 namespace {
@@ -56,10 +57,12 @@ bool row_button(const std::string& label, const char* tip) {
 }
 
 void memory_row(const RadioApp& app, const MemoryRecord& memory, ListChoice& choice) {
+    // The buttons on the row take their own clicks.
+    toolkit::before_overlapped_item();
     const RowResult row =
         list_row(memory_row_id(memory.id).c_str(), ImVec2(ImGui::GetContentRegionAvail().x, kRowHeight),
                  memory_row_look(on_frequency(memory.frequency, app.state.frequency), true));
-    ImGui::SetItemAllowOverlap();  // the buttons on the row take their own clicks
+    toolkit::after_overlapped_item();
     const ImVec2 below = ImGui::GetCursorScreenPos();
 
     // "✏" and, rightmost, "🗑" at the right end of the row.
