@@ -84,8 +84,8 @@ int main(int argc, char** argv) {
     UiHarness ui(app);
 
     measure("front panel", app, ui, frames);
-    app.show_comm_window = app.show_memory_window = app.show_csv_window = true;
-    app.show_gains_window = app.show_wiki_window = true;
+    ui.view.show_comm_window = ui.view.show_memory_window = ui.view.show_csv_window = true;
+    ui.view.show_gains_window = ui.view.show_wiki_window = true;
     measure("every window open", app, ui, frames);
     return 0;
 }

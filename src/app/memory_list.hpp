@@ -8,11 +8,6 @@
 
 #include "database/station_db.hpp"
 
-// Values of RadioApp::expand_request: what the manager's sections do in the next frame.
-namespace section_request {
-inline constexpr std::uint8_t collapse_all = 0, expand_all = 1, none = 2;
-}
-
 // Each distinct category once, in byte order, with its memories in list order (by frequency).
 using MemoryGroups = std::map<std::string, std::vector<const MemoryRecord*>>;
 MemoryGroups group_by_category(const std::vector<MemoryRecord>& memories);

@@ -116,15 +116,7 @@ public:
     std::vector<EibiStation> probable_stations;
     std::string info_text;
 
-    // ---- Window flags and other interface state ---------------------------------------------
-    bool show_comm_window = false;
-    bool show_gains_window = false;
-    bool show_memory_window = false;
-    bool show_csv_window = false;
-    bool show_wiki_window = false;
-    bool vfo_hovered = false;
-    std::uint8_t side_tab = 0;
-    std::uint8_t expand_request = 2;
+    // ---- Echo and push-to-talk guards ---------------------------------------------------------
     Clock::time_point last_local_change = Clock::now();
     // The last push-to-talk command sent, and when. A transmit reading the radio took just before
     // it obeyed that command says the opposite; applied, it would make a released key send no
@@ -134,8 +126,6 @@ public:
         Clock::time_point at;
     };
     std::optional<PttSent> last_ptt_sent;
-    float knob_angle = 0.0f;
-    float knob_drag = 0.0f;
 
     // ---- Memory form -------------------------------------------------------------------------
     std::string edit_category = "📻 RADIODIFFUSION (SWL)";
@@ -166,8 +156,9 @@ public:
     void search_station_on_web(std::string_view name, std::uint64_t hz) const;
 
     // ---- Connection ----------------------------------------------------------------------------
-    // The connect button: also ends any automatic reconnection.
-    void connect();
+    // The connect button: also ends any automatic reconnection. False when the port did not open
+    // (the status line says why).
+    bool connect();
     void disconnect();
     void refresh_ports();
     // A link was lost: disconnects, shows why, and schedules reopening when asked to.

@@ -35,15 +35,15 @@ std::vector<LinkCommand> connect_burst(const RadioState& s) {
 
 }  // namespace
 
-void RadioApp::connect() {
+bool RadioApp::connect() {
     reconnect_at.reset();
     if (Status opened = open_link(); !opened) {
         // Shown in the window too: the operator rarely has the standard error stream in view.
         std::cerr << opened.error() << '\n';
         status_text = opened.error();
-        return;
+        return false;
     }
-    show_comm_window = false;
+    return true;
 }
 
 Status RadioApp::open_link() {

@@ -10,8 +10,6 @@
 namespace {
 
 constexpr std::size_t kReadoutDigits = 8;
-constexpr float kPointsPerStep = 5.0f;
-constexpr float kRadiansPerPoint = 0.05f;
 
 constexpr const char* kStepNames[] = {"1 Hz", "10 Hz", "100 Hz", "1 kHz", "10 kHz", "100 kHz", "1 MHz"};
 
@@ -72,27 +70,24 @@ std::string dotted_frequency(std::uint64_t hz) {
     return text + " MHz";
 }
 
-void turn_knob(RadioApp& app, float distance) {
-    if (distance == 0.0f) return;
-    app.knob_angle += kRadiansPerPoint * distance;
-    app.knob_drag += distance;
-    const float whole = std::trunc(app.knob_drag / kPointsPerStep);
-    const auto steps = static_cast<std::int64_t>(
-        std::clamp(whole, static_cast<float>(std::numeric_limits<std::int32_t>::min()),
-                   static_cast<float>(std::numeric_limits<std::int32_t>::max())));
+void tune_steps(RadioApp& app, std::int64_t steps) {
     if (steps == 0) return;
-    app.knob_drag -= kPointsPerStep * static_cast<float>(steps);
     app.set_frequency(static_cast<std::int64_t>(app.state.frequency) + signed_steps(steps, app.vfo_step));
 }
 
-void apply_tuning_keys(RadioApp& app, const TuningKeys& keys) {
-    if (!app.vfo_hovered) return;
-    const auto frequency = [&] { return static_cast<std::int64_t>(app.state.frequency); };
-    const auto step = [&] { return static_cast<std::int64_t>(app.vfo_step); };
+void tune_by_steps(RadioApp& app, std::int64_t steps) {
+    if (steps == 0 || app.vfo_step == 0) return;
+    const auto step = static_cast<std::int64_t>(app.vfo_step);
+    const auto frequency = static_cast<std::int64_t>(app.state.frequency);
+    // The grid line below (going up) or above (going down) counts as the step already taken.
+    std::int64_t line = frequency / step * step;
+    if (steps < 0 && line != frequency) line += step;
+    app.set_frequency(line + signed_steps(steps, app.vfo_step));
+}
 
-    // One step per frame, however far the wheel turned.
-    if (keys.wheel > 0.0f) app.set_frequency(frequency() + step());
-    else if (keys.wheel < 0.0f) app.set_frequency(frequency() - step());
+void apply_tuning_keys(RadioApp& app, const TuningKeys& keys) {
+    if (!keys.over_vfo_card) return;
+    tune_by_steps(app, keys.wheel_steps);
 
     if (keys.keyboard_focused) return;
     // Both arrows judge the step found before either moved it, so the right arrow wins a tie.
@@ -100,8 +95,8 @@ void apply_tuning_keys(RadioApp& app, const TuningKeys& keys) {
         if (keys.left && *k + 1 < kStepLadder.size()) app.vfo_step = kStepLadder[*k + 1];
         if (keys.right && *k > 0) app.vfo_step = kStepLadder[*k - 1];
     }
-    if (keys.up) app.set_frequency(frequency() + step());
-    if (keys.down) app.set_frequency(frequency() - step());
+    if (keys.up) tune_steps(app, 1);
+    if (keys.down) tune_steps(app, -1);
 }
 
 bool step_digit_dim(bool vfo_hovered, double seconds) {

@@ -28,17 +28,20 @@ std::size_t step_digit_position(std::uint64_t step, std::size_t digit_count);
 // The step chosen by a click on readout digit `index`: that digit's own decade.
 std::uint64_t step_of_digit(std::size_t index, std::size_t digit_count);
 
-// A drag of `distance` points on the knob (right or up positive): turns the drawing and tunes
-// one step per 5 points, carrying the remainder to the next drag.
-void turn_knob(RadioApp& app, float distance);
+// Tunes `steps` steps up (negative: down) from the frequency as it is: the knob and the arrows.
+void tune_steps(RadioApp& app, std::int64_t steps);
+// Tunes `steps` steps up or down onto the step's grid: the wheel, on the VFO card and on the scope.
+// Off the grid, the first step goes to the nearest grid line that way: 7 100 003 Hz with a 1 kHz
+// step goes to 7 101 000 Hz one step up, to 7 100 000 Hz one step down.
+void tune_by_steps(RadioApp& app, std::int64_t steps);
 
-// What the wheel and the arrow keys did in one frame while the pointer was over the VFO card.
+// What the operator did in one frame with the wheel and the arrow keys.
 struct TuningKeys {
-    float wheel = 0.0f;  // raw vertical scroll of the frame; away from the operator is positive
+    bool over_vfo_card = false;  // nothing tunes unless the pointer rests on the VFO card
+    std::int64_t wheel_steps = 0;  // whole wheel notches; away from the operator is positive
     bool left = false, right = false, up = false, down = false;  // pressed (or repeated) this frame
     bool keyboard_focused = false;  // a text field holds the keyboard: the arrows are its own
 };
-// Does nothing unless the pointer rests on the VFO card (`vfo_hovered`).
 void apply_tuning_keys(RadioApp& app, const TuningKeys& keys);
 
 // Whether the step digit is in its dim quarter-second: it blinks only while the pointer rests on

@@ -28,6 +28,7 @@
 #include "gui/stop_request.hpp"
 #include "gui/toolkit_versions.hpp"
 #include "gui/view.hpp"
+#include "gui/view_state.hpp"
 #include "gui/widgets/panel_fonts.hpp"
 #include "gui/window_frame_input.hpp"
 
@@ -157,14 +158,14 @@ void set_clipboard(void* window, const char* text) {
     glfwSetClipboardString(static_cast<GLFWwindow*>(window), from_display(text).c_str());
 }
 
-FrameRequest render(GLFWwindow* window, RetainedRenderer& renderer, RadioApp& app, bool news) {
+FrameRequest render(GLFWwindow* window, RetainedRenderer& renderer, RadioApp& app, ViewState& view, bool news) {
     hand_keys_to_the_frame(window);
     ImGui_ImplOpenGL3_NewFrame();
     g_frame_input->new_frame();
     hand_buttons_to_the_frame(window);
     ask_for_another_frame_if_waiting();
     ImGui::NewFrame();
-    const FrameRequest request = draw_updated_frame(app, news);
+    const FrameRequest request = draw_updated_frame(app, view, news);
     ImGui::Render();
     g_frame_input->show_cursor();
     if (std::exchange(g_exposed, false)) renderer.window_exposed();
@@ -185,13 +186,14 @@ void wait_for_wake_up(std::optional<FramePacer::Clock::time_point> at) {
 
 void run_loop(GLFWwindow* window, RetainedRenderer& renderer, RadioApp& app, const StopRequests& stop_requests) {
     FramePacer pacer;
+    ViewState view;
     const auto closing = [&] { return glfwWindowShouldClose(window) || stop_requests.requested(); };
     while (!closing()) {
         wait_for_wake_up(pacer.next_wake_up(FramePacer::Clock::now()));
         if (closing()) break;
         g_wake_pending = false;  // whatever was sent before now is taken below
         pacer.wake_up(app, g_input_seen.exchange(false), FramePacer::Clock::now(),
-                      [&](bool news) { return render(window, renderer, app, news); });
+                      [&](bool news) { return render(window, renderer, app, view, news); });
     }
 }
 

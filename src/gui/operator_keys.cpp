@@ -7,6 +7,7 @@
 #include "app/radio_app.hpp"
 #include "app/tuning.hpp"
 #include "gui/toolkit_versions.hpp"
+#include "gui/view_state.hpp"
 
 namespace {
 
@@ -27,7 +28,7 @@ bool typing_in_a_field() {
 
 }  // namespace
 
-void handle_operator_keys(RadioApp& app) {
+void handle_operator_keys(RadioApp& app, ViewState& view) {
     // A text field keeps its own keys: typing a space in a memory name never keys the radio.
     // Only a press needs the pointer over the window; the release counts wherever it happens.
     // A held key's repeats never count: one press, one toggle of the latch.
@@ -38,7 +39,8 @@ void handle_operator_keys(RadioApp& app) {
     apply_space_bar(app, space_bar);
 
     TuningKeys keys;
-    keys.wheel = ImGui::GetIO().MouseWheel;
+    keys.over_vfo_card = view.vfo_hovered;
+    if (view.vfo_hovered) keys.wheel_steps = view.vfo_wheel.take(ImGui::GetIO().MouseWheel);
     keys.left = pressed(ImGuiKey_LeftArrow);
     keys.right = pressed(ImGuiKey_RightArrow);
     keys.up = pressed(ImGuiKey_UpArrow);

@@ -14,27 +14,28 @@
 #include "gui/operator_keys.hpp"
 #include "gui/panels/top_bar.hpp"
 #include "gui/style.hpp"
+#include "gui/view_state.hpp"
 
-FrameRequest draw_frame(RadioApp& app) { return draw_updated_frame(app, run_frame_updates(app)); }
+FrameRequest draw_frame(RadioApp& app, ViewState& view) { return draw_updated_frame(app, view, run_frame_updates(app)); }
 
-FrameRequest draw_updated_frame(RadioApp& app, bool news) {
+FrameRequest draw_updated_frame(RadioApp& app, ViewState& view, bool news) {
     FrameRequest request;
     const std::int64_t wall_seconds = app.wall_seconds();
     const UtcTime utc = utc_time_of(wall_seconds);
     request.repaint_now = news;
 
     apply_style();
-    const float top = draw_top_bar(app);
-    draw_floating_windows(app);
+    const float top = draw_top_bar(app, view);
+    draw_floating_windows(app, view);
     const float bottom = draw_status_bar(app);
-    draw_central_panel(app, utc, top, bottom);
-    handle_operator_keys(app);
+    draw_central_panel(app, view, utc, top, bottom);
+    handle_operator_keys(app, view);
 
     // The blinking step digit needs frames while the pointer rests on the VFO card; a pending
     // reconnection attempt, a client's VFO choice or the sweeps' silence a frame when it is due;
     // the transmit limit's countdown a frame each second; the schedule's UTC minute and on-air
     // marks a frame when the minute turns, even with nothing else going on.
-    if (app.vfo_hovered) request.repaint_after = std::chrono::milliseconds(150);
+    if (view.vfo_hovered) request.repaint_after = std::chrono::milliseconds(150);
     const auto now = Clock::now();
     const std::optional<Clock::duration> next_minute = std::chrono::seconds(60 - wall_seconds % 60);
     const std::optional<Clock::duration> countdown =

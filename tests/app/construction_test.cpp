@@ -46,10 +46,6 @@ TEST_F(ConstructionTest, EmptyDirectoryAndNoPortGiveTheDefaults) {
     EXPECT_TRUE(std::filesystem::exists("memories.db"));
     EXPECT_TRUE(std::filesystem::exists("info.txt"));
 
-    EXPECT_FALSE(app.show_comm_window || app.show_gains_window || app.show_memory_window ||
-                 app.show_csv_window || app.show_wiki_window);
-    EXPECT_EQ(app.side_tab, 0);
-    EXPECT_EQ(app.expand_request, 2);
     EXPECT_EQ(app.edit_category, "📻 RADIODIFFUSION (SWL)");
     EXPECT_EQ(app.edit_mode, mode_code::am);
     EXPECT_EQ(app.edit_filter, 1);

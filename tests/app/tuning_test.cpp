@@ -57,34 +57,44 @@ TEST(ReadoutTextTest, StepDigitBlinksOnlyWhileHovered) {
     EXPECT_FALSE(step_digit_dim(false, 0.1));  // resting elsewhere: always yellow
 }
 
-using KnobTest = AppTest;
+using StepTuningTest = AppTest;
 
-TEST_F(KnobTest, FivePointsMakeAStepAndTheRestIsCarried) {
-    RadioApp app(no_ports());
-    attach_link(app);
-    app.vfo_step = 100;
-    turn_knob(app, 12.0f);
-    EXPECT_EQ(app.state.frequency, 14'074'200u);
-    EXPECT_FLOAT_EQ(app.knob_drag, 2.0f);
-    EXPECT_FLOAT_EQ(app.knob_angle, 0.6f);
-    turn_knob(app, 3.0f);
-    EXPECT_EQ(app.state.frequency, 14'074'300u);
-    EXPECT_FLOAT_EQ(app.knob_drag, 0.0f);
-    EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetFrequency{14'074'200}, SetFrequency{14'074'300}}));
-
-    turn_knob(app, -7.0f);  // leftward: down one step, 2 points owed the other way
-    EXPECT_EQ(app.state.frequency, 14'074'200u);
-    EXPECT_FLOAT_EQ(app.knob_drag, -2.0f);
+TEST_F(StepTuningTest, StepsFromTheFrequencyOrOntoTheGrid) {
+    struct Case {
+        std::uint64_t from, step;
+        std::int64_t steps;
+        bool onto_grid;
+        std::uint64_t expected;
+    };
+    const Case cases[] = {
+        {14'074'350, 100, 2, false, 14'074'550},
+        {14'074'350, 100, -1, false, 14'074'250},
+        {14'074'350, 1'000, 1, true, 14'075'000},   // off the grid: the first step reaches it
+        {14'074'350, 1'000, -1, true, 14'074'000},
+        {14'074'350, 1'000, -3, true, 14'072'000},
+        {14'074'000, 1'000, -1, true, 14'073'000},  // on the grid: a whole step
+        {14'074'000, 2'500, 1, true, 14'075'000},   // a custom step has its own grid
+        {30'000, 1'000'000, -1, true, 30'000},      // the bottom of the range holds
+        {74'800'000, 1'000'000, 1, false, 74'800'000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " by " << c.steps << " x " << c.step);
+        RadioApp app(no_ports());
+        app.set_frequency(static_cast<std::int64_t>(c.from));
+        app.vfo_step = c.step;
+        if (c.onto_grid) tune_by_steps(app, c.steps);
+        else tune_steps(app, c.steps);
+        EXPECT_EQ(app.state.frequency, c.expected);
+    }
 }
 
-TEST_F(KnobTest, LeftwardDragAtTheBottomSendsNothing) {
+TEST_F(StepTuningTest, NoStepsOrAStepOfZeroSendNothing) {
     RadioApp app(no_ports());
     attach_link(app);
-    app.set_frequency(30'000);
-    sent();
-    app.vfo_step = 1'000'000;
-    turn_knob(app, -50.0f);
-    EXPECT_EQ(app.state.frequency, 30'000u);
+    tune_steps(app, 0);
+    tune_by_steps(app, 0);
+    app.vfo_step = 0;
+    tune_by_steps(app, 3);
     EXPECT_TRUE(sent().empty());
 }
 
@@ -93,7 +103,6 @@ protected:
     TuningKeysTest() {
         app.emplace(no_ports());
         attach_link(*app);
-        app->vfo_hovered = true;
     }
     std::optional<RadioApp> app;
 };
@@ -116,7 +125,7 @@ TEST_F(TuningKeysTest, ArrowsWalkTheStepLadderAndStopAtItsEnds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
         app->vfo_step = c.step;
-        apply_tuning_keys(*app, {.left = c.left, .right = c.right});
+        apply_tuning_keys(*app, {.over_vfo_card = true, .left = c.left, .right = c.right});
         EXPECT_EQ(app->vfo_step, c.expected);
     }
     EXPECT_TRUE(sent().empty());  // choosing a step tells the radio nothing
@@ -124,45 +133,43 @@ TEST_F(TuningKeysTest, ArrowsWalkTheStepLadderAndStopAtItsEnds) {
 
 TEST_F(TuningKeysTest, UpDownAndWheelTuneByTheStep) {
     app->vfo_step = 1'000;
-    apply_tuning_keys(*app, {.up = true});
-    apply_tuning_keys(*app, {.wheel = 3.0f});  // one step per frame, however far the wheel turned
-    apply_tuning_keys(*app, {.down = true});
-    apply_tuning_keys(*app, {.wheel = -0.5f});
-    EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetFrequency{14'075'000}, SetFrequency{14'076'000},
-                                                SetFrequency{14'075'000}, SetFrequency{14'074'000}}));
+    apply_tuning_keys(*app, {.over_vfo_card = true, .up = true});
+    apply_tuning_keys(*app, {.over_vfo_card = true, .wheel_steps = 3});
+    apply_tuning_keys(*app, {.over_vfo_card = true, .down = true});
+    apply_tuning_keys(*app, {.over_vfo_card = true, .wheel_steps = -1});
+    EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetFrequency{14'075'000}, SetFrequency{14'078'000},
+                                                SetFrequency{14'077'000}, SetFrequency{14'076'000}}));
     // Left then Up in one frame tunes by the new step.
-    apply_tuning_keys(*app, {.left = true, .up = true});
-    EXPECT_EQ(app->state.frequency, 14'084'000u);
+    apply_tuning_keys(*app, {.over_vfo_card = true, .left = true, .up = true});
+    EXPECT_EQ(app->state.frequency, 14'086'000u);
 }
 
 TEST_F(TuningKeysTest, AtTheLimitsNothingIsSent) {
     app->vfo_step = 1'000'000;
     app->set_frequency(30'000);
     sent();
-    apply_tuning_keys(*app, {.wheel = -1.0f, .down = true});
+    apply_tuning_keys(*app, {.over_vfo_card = true, .wheel_steps = -1, .down = true});
     EXPECT_EQ(app->state.frequency, 30'000u);
     EXPECT_TRUE(sent().empty());
 
     app->set_frequency(74'800'000);
     sent();
-    apply_tuning_keys(*app, {.wheel = 1.0f, .up = true});
+    apply_tuning_keys(*app, {.over_vfo_card = true, .wheel_steps = 1, .up = true});
     EXPECT_EQ(app->state.frequency, 74'800'000u);
     EXPECT_TRUE(sent().empty());
 }
 
 TEST_F(TuningKeysTest, CustomStepOfTenMegahertz) {
     app->vfo_step = 10'000'000;
-    apply_tuning_keys(*app, {.up = true});
+    apply_tuning_keys(*app, {.over_vfo_card = true, .up = true});
     EXPECT_EQ(app->state.frequency, 24'074'000u);
 }
 
 TEST_F(TuningKeysTest, OnlyOverTheVfoCardAndArrowsNotWhileTyping) {
-    app->vfo_hovered = false;
-    apply_tuning_keys(*app, {.wheel = 1.0f, .up = true});
+    apply_tuning_keys(*app, {.wheel_steps = 1, .up = true});
     EXPECT_TRUE(sent().empty());
 
-    app->vfo_hovered = true;
-    apply_tuning_keys(*app, {.wheel = 1.0f, .left = true, .up = true, .keyboard_focused = true});
+    apply_tuning_keys(*app, {.over_vfo_card = true, .wheel_steps = 1, .left = true, .up = true, .keyboard_focused = true});
     EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetFrequency{14'074'010}}));  // the wheel still tunes
     EXPECT_EQ(app->vfo_step, 10u);
 }

@@ -81,25 +81,21 @@ TEST(ConnectionFailure, MissingPortLeavesTheApplicationOfflineWithOneErrorLine) 
     TempWorkdir workdir;
     RadioApp app(without_port_enumeration());
     app.port_name = "/dev/kestrin-no-such-port";
-    app.show_comm_window = true;
 
     testing::internal::CaptureStderr();
-    app.connect();
+    EXPECT_FALSE(app.connect());
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Erreur d'ouverture: No such file or directory (os error 2)\n");
     EXPECT_EQ(app.status_text, "Erreur d'ouverture: No such file or directory (os error 2)");
     EXPECT_FALSE(app.connected);
-    EXPECT_TRUE(app.show_comm_window);
     app.send_if_connected(SetFrequency{7'000'000});  // nothing listens; nothing breaks
 }
 
 TEST_F(ConnectionTest, ReconnectingAfterALostLinkSendsTheBurstAgain) {
     RadioApp app(without_port_enumeration());
     app.port_name = radio.port();
-    app.show_comm_window = true;
-    app.connect();
+    EXPECT_TRUE(app.connect());
     ASSERT_TRUE(app.connected);
-    EXPECT_FALSE(app.show_comm_window);
     ASSERT_TRUE(wait_until([&] { return radio.received_frames().size() > kBurstLength; }, 3s));
     const auto first = received_bytes(radio);
     const std::vector<std::string> first_burst(first.begin(), first.begin() + kBurstLength);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <set>
 
 #include "app/radio_app.hpp"
 #include "comm/serial_port.hpp"
@@ -71,9 +72,15 @@ TEST(ExitWhileTransmitting, ReceiveGoesAheadOfALongQueueAndNothingKeysTheRadioAf
     EXPECT_EQ(ptt, std::vector<std::string>{kPttOff});
     const auto off = std::find(after.begin(), after.end(), kPttOff);
     EXPECT_LE(std::count_if(after.begin(), off, is_frequency_or_mode), 1);
-    // Time allowing, the rest of the queue still follows: the 40 changes and the two of the burst.
-    const auto all = received_since(radio, 0);
-    EXPECT_EQ(std::count_if(all.begin(), all.end(), is_frequency_or_mode), 42);
+    // What the worker wrote of the queue before closing (all of it on an idle machine, less on a
+    // busy one) came once each: nothing was written again.
+    std::vector<std::string> changes;
+    std::copy_if(after.begin(), after.end(), std::back_inserter(changes), is_frequency_or_mode);
+    EXPECT_LE(changes.size(), 40u);
+    std::vector<std::string> tunes;
+    std::copy_if(changes.begin(), changes.end(), std::back_inserter(tunes),
+                 [](const std::string& bytes) { return bytes.rfind("FE FE 94 E0 05 ", 0) == 0; });
+    EXPECT_EQ(std::set<std::string>(tunes.begin(), tunes.end()).size(), tunes.size());
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ protected:
     void start() {
         app.emplace(no_ports());
         ui.emplace(*app);
-        app->show_csv_window = true;
+        ui->view.show_csv_window = true;
         ui->frames(2);
     }
 

@@ -45,7 +45,7 @@ protected:
 };
 
 TEST_F(LockedWindowTest, RefusedMemoryKeepsTheFormAndSaysWhy) {
-    app->show_memory_window = true;
+    ui->view.show_memory_window = true;
     ui->frames(2);
     ASSERT_TRUE(ui->click(kMemoryWindowTitle, "##edit_name"));
     ui->type_text("Balise");
@@ -72,7 +72,7 @@ TEST_F(LockedWindowTest, RefusedMemoryKeepsTheFormAndSaysWhy) {
 }
 
 TEST_F(LockedWindowTest, ScheduleRestoreSaysTheDatabaseIsLocked) {
-    app->show_csv_window = true;
+    ui->view.show_csv_window = true;
     ui->frames(2);
     ASSERT_TRUE(ui->click(kCsvWindowTitle, "Exporter##eibi"));
     ASSERT_EQ(app->csv_status, "EiBi exportée !");

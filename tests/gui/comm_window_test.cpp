@@ -46,7 +46,7 @@ constexpr const char* kListPopup = "##Combo_00";
 using CommWindowTest = GuiTest;
 
 TEST_F(CommWindowTest, TypedPortNameIsUsedAsIs) {
-    app->show_comm_window = true;
+    ui->view.show_comm_window = true;
     ui->frames(2);
     ASSERT_TRUE(ui->click(kCommWindowTitle, "##port_manual"));
     ui->tap_key(ImGuiKey_End);
@@ -56,7 +56,7 @@ TEST_F(CommWindowTest, TypedPortNameIsUsedAsIs) {
 }
 
 TEST_F(CommWindowTest, TypedPortNameShowsOnTheListFaceInTheSameFrame) {
-    app->show_comm_window = true;
+    ui->view.show_comm_window = true;
     const auto list = ui->locate(kCommWindowTitle, "##port_cb");
     ASSERT_TRUE(list);
     EXPECT_EQ(face_text(*ui, *list), "COM3");
@@ -68,7 +68,7 @@ TEST_F(CommWindowTest, TypedPortNameShowsOnTheListFaceInTheSameFrame) {
 }
 
 TEST_F(CommWindowTest, EmptyPortListSaysSoAndKeepsTheName) {
-    app->show_comm_window = true;
+    ui->view.show_comm_window = true;
     ASSERT_TRUE(ui->click(kCommWindowTitle, "##port_cb"));
     ASSERT_TRUE(ui->window_visible(kListPopup));
     EXPECT_EQ(text_of(glyphs_in(*ui->find_window(kListPopup)->DrawList)), "Aucunportdétecté.");
@@ -82,7 +82,7 @@ TEST_F(CommWindowTest, RefreshFindsNewPortsWithoutChangingTheChoice) {
         return ++calls == 1 ? std::vector<std::string>{} : std::vector<std::string>{"/dev/ttyUSB0"};
     };
     app.emplace(services);
-    app->show_comm_window = true;
+    ui->view.show_comm_window = true;
     ui->frames(2);
     ASSERT_TRUE(ui->click(kCommWindowTitle, "Rafraîchir"));
     EXPECT_EQ(app->available_ports, (std::vector<std::string>{"/dev/ttyUSB0"}));
@@ -96,8 +96,8 @@ TEST_F(CommWindowTest, SpeedOutsideTheListIsShownButNotSelected) {
     for (const auto& [speed, listed] : cases) {
         SCOPED_TRACE(speed);
         app->baud_rate = speed;
-        app->show_comm_window = true;
         ui.emplace(*app);
+        ui->view.show_comm_window = true;
         const auto list = ui->locate(kCommWindowTitle, "##baud_cb");
         ASSERT_TRUE(list);
         EXPECT_EQ(face_text(*ui, *list), std::to_string(speed));
@@ -111,7 +111,7 @@ TEST_F(CommWindowTest, SpeedOutsideTheListIsShownButNotSelected) {
 
 TEST_F(CommWindowTest, ConnectedGreysTheControlsAndAsksToDisconnect) {
     const ImU32 orange = IM_COL32(255, 150, 0, 255);
-    app->show_comm_window = true;
+    ui->view.show_comm_window = true;
     for (const bool connected : {false, true}) {
         SCOPED_TRACE(connected);
         app->connected = connected;
@@ -142,7 +142,7 @@ TEST_F(CommWindowTest, ControlsIgnoreInputWhileConnected) {
         return std::vector<std::string>{"/dev/ttyUSB0"};
     };
     app.emplace(services);
-    app->show_comm_window = true;
+    ui->view.show_comm_window = true;
     const auto field = ui->locate(kCommWindowTitle, "##port_manual");
     const auto refresh = ui->locate(kCommWindowTitle, "Rafraîchir");
     const auto speeds = ui->locate(kCommWindowTitle, "##baud_cb");
@@ -176,7 +176,7 @@ TEST_F(CommWindowTest, PortsShowTheirDescriptionAndTheRadioIsPreselected) {
         return name == "/dev/ttyUSB1" ? std::string("IC-7300 12001234") : std::string();
     };
     app.emplace(services);
-    app->show_comm_window = true;
+    ui->view.show_comm_window = true;
     const auto list = ui->locate(kCommWindowTitle, "##port_cb");
     ASSERT_TRUE(list);
     EXPECT_EQ(face_text(*ui, *list), "/dev/ttyUSB1");
@@ -189,7 +189,7 @@ TEST_F(CommWindowTest, PortsShowTheirDescriptionAndTheRadioIsPreselected) {
 TEST_F(CommWindowTest, NetworkServerIsTurnedOnMovedAndOffFromTheWindow) {
     const ImU32 green = IM_COL32(0, 230, 118, 255);
     const ImU32 grey = IM_COL32(160, 160, 160, 255);
-    app->show_comm_window = true;
+    ui->view.show_comm_window = true;
     app->rig_control.port = "0";  // any free port: the window shows which
     ui->frames(2);
     EXPECT_EQ(text_in_colour(*ui, grey), "Serveurarrêté");
@@ -218,7 +218,7 @@ TEST_F(CommWindowTest, NetworkServerIsTurnedOnMovedAndOffFromTheWindow) {
 }
 
 TEST_F(CommWindowTest, ReconnectionOptionIsWrittenWhenTicked) {
-    app->show_comm_window = true;
+    ui->view.show_comm_window = true;
     ASSERT_TRUE(ui->click(kCommWindowTitle, "Reconnexion automatique"));
     EXPECT_TRUE(app->auto_reconnect);
     EXPECT_EQ(StationDb::load_settings().at("auto_reconnect"), "1");
@@ -227,7 +227,7 @@ TEST_F(CommWindowTest, ReconnectionOptionIsWrittenWhenTicked) {
 // A limit set outside the list (a few seconds) shows on the face; a choice from the list is kept,
 // written under its own key and handed to the link.
 TEST_F(CommWindowTest, TransmitLimitIsChosenFromTheListAndWritten) {
-    app->show_comm_window = true;
+    ui->view.show_comm_window = true;
     app->transmission.limit_seconds = 3;
     FakeLink link;
     link.attach(*app);

@@ -25,7 +25,7 @@ std::string labelled(const char* text, const char* section) { return std::string
 
 class CsvWindowTest : public GuiTest {
 protected:
-    CsvWindowTest() { app->show_csv_window = true; }
+    CsvWindowTest() { ui->view.show_csv_window = true; }
 
     bool press(const char* button, const char* section) {
         return ui->click(kCsvWindowTitle, labelled(button, section));

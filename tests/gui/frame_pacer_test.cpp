@@ -41,7 +41,7 @@ protected:
         pacer.wake_up(*app, false, now, [&](bool news) {
             ImGui::SetCurrentContext(ui->context());
             ImGui::NewFrame();
-            const FrameRequest request = draw_updated_frame(*app, news);
+            const FrameRequest request = draw_updated_frame(*app, ui->view, news);
             ImGui::Render();
             shown.push_back(app->status_text);
             meters_shown.push_back(app->state.s_meter);

@@ -20,7 +20,7 @@ TEST_F(LevelSliderTest, DraggingSetsTheLevelStampsTheGuardAndSendsWhileConnected
     auto [tx, rx] = make_channel<LinkCommand>();
     app->command_tx = std::move(tx);
     app->connected = true;
-    app->show_gains_window = true;
+    ui->view.show_gains_window = true;
     ui->frames(2);
     const auto track = ui->locate(kGainsWindowTitle, "Volume / AF Gain");
     ASSERT_TRUE(track);

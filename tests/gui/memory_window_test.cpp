@@ -31,7 +31,7 @@ protected:
     MemoryWindowTest() {
         link.attach(*app);
         app->last_local_change -= std::chrono::seconds(5);
-        app->show_memory_window = true;
+        ui->view.show_memory_window = true;
         ui->frames(2);
     }
 
@@ -83,7 +83,7 @@ protected:
         ui->frame([&] {
             ImGui::Begin("log test");
             ImGui::LogToBuffer();
-            draw_memory_content(*app);
+            draw_memory_content(*app, ui->view.sections);
             logged = from_display(GImGui->LogBuffer.c_str());
             ImGui::LogFinish();
             ImGui::End();
@@ -220,7 +220,7 @@ TEST_F(MemoryWindowTest, ExpandAndCollapseAllActForOneFrameAndSectionsKeepTheirS
     for (const std::string& category : categories) EXPECT_FALSE(section_open(category)) << category;
 
     expand_all();
-    EXPECT_EQ(app->expand_request, section_request::none);
+    EXPECT_EQ(ui->view.sections, SectionRequest::none);
     for (const std::string& category : categories) EXPECT_TRUE(section_open(category)) << category;
 
     // Closed by hand, a section stays closed: the request is not repeated.

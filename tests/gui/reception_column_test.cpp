@@ -185,10 +185,10 @@ TEST_F(ReceptionColumnTest, LevelsButtonIsLitWhileTheGainsWindowIsOpen) {
     EXPECT_FALSE(lit_near(*at));
     ui->click_at(*at);
     ui->frame();
-    EXPECT_TRUE(app->show_gains_window);
+    EXPECT_TRUE(ui->view.show_gains_window);
     EXPECT_TRUE(lit_near(*at));
     ui->click_at(*at);
     ui->frame();
-    EXPECT_FALSE(app->show_gains_window);
+    EXPECT_FALSE(ui->view.show_gains_window);
     EXPECT_FALSE(lit_near(*at));
 }

@@ -83,11 +83,11 @@ protected:
 
 TEST_F(StationColumnTest, TabsChooseThePage) {
     ASSERT_TRUE(ui->click(kCentral, "EIBI###tab2"));
-    EXPECT_EQ(app->side_tab, 2);
+    EXPECT_EQ(ui->view.side_tab, 2);
     ASSERT_TRUE(ui->click(kCentral, "MEM.###tab1"));
-    EXPECT_EQ(app->side_tab, 1);
+    EXPECT_EQ(ui->view.side_tab, 1);
     ASSERT_TRUE(ui->click(kCentral, "BANDES ###tab0"));
-    EXPECT_EQ(app->side_tab, 0);
+    EXPECT_EQ(ui->view.side_tab, 0);
 }
 
 TEST_F(StationColumnTest, BandButtonsTuneInTheirMode) {
@@ -107,7 +107,7 @@ TEST_F(StationColumnTest, BandButtonsTuneInTheirMode) {
 }
 
 TEST_F(StationColumnTest, ScheduleSearchRunsOnlyOnTheButtonOrEnter) {
-    app->side_tab = 2;
+    ui->view.side_tab = 2;
     ASSERT_TRUE(ui->click(page(), "##schedule_search"));
     ui->type_text("BBC");
     ui->frames(3);
@@ -121,7 +121,7 @@ TEST_F(StationColumnTest, ScheduleSearchRunsOnlyOnTheButtonOrEnter) {
 }
 
 TEST_F(StationColumnTest, ClickingASearchResultTunesInAm) {
-    app->side_tab = 2;
+    ui->view.side_tab = 2;
     app->refresh_lookups();
     ASSERT_TRUE(ui->click(page(), "##result0"));
     EXPECT_EQ(app->state.frequency, 9'900'000u);
@@ -131,7 +131,7 @@ TEST_F(StationColumnTest, ClickingASearchResultTunesInAm) {
 TEST_F(StationColumnTest, DownloadButtonGivesWayToASpinnerForTheRestOfTheRun) {
     // A schedule host that refuses at once, on this machine: the test reaches nothing else.
     ASSERT_TRUE(StationDb::save_settings({{"eibi_host", "127.0.0.1:9"}}).ok());
-    app->side_tab = 2;
+    ui->view.side_tab = 2;
     ASSERT_TRUE(ui->click(page(), "📥 Télécharger"));
     EXPECT_TRUE(app->status_rx);
     for (int i = 0; i < 200 && app->status_text.rfind("Prêt", 0) == 0; ++i) {

@@ -72,16 +72,16 @@ TEST_F(VfoColumnTest, KnobTunesEveryFivePointsAndCarriesTheRest) {
     const ImVec2 at = knob();
     ui->drag(at, ImVec2(at.x + 12.0f, at.y));
     EXPECT_EQ(app->state.frequency, 14'074'200u);
-    EXPECT_FLOAT_EQ(app->knob_drag, 2.0f);
+    EXPECT_FLOAT_EQ(ui->view.knob.drag.carried(), 2.0f);
     ui->drag(at, ImVec2(at.x, at.y - 3.0f));  // upwards turns clockwise too
     EXPECT_EQ(app->state.frequency, 14'074'300u);
     EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetFrequency{14'074'100}, SetFrequency{14'074'200},
                                                 SetFrequency{14'074'300}}));
 
-    const float angle = app->knob_angle;
+    const float angle = ui->view.knob.angle;
     ui->drag(at, ImVec2(at.x + 20.0f, at.y + 20.0f));  // right and down alike: no turn at all
     EXPECT_EQ(app->state.frequency, 14'074'300u);
-    EXPECT_FLOAT_EQ(app->knob_angle, angle);
+    EXPECT_FLOAT_EQ(ui->view.knob.angle, angle);
 }
 
 TEST_F(VfoColumnTest, WheelAndArrowsTuneOnlyOverTheColumn) {
@@ -93,12 +93,26 @@ TEST_F(VfoColumnTest, WheelAndArrowsTuneOnlyOverTheColumn) {
     EXPECT_EQ(app->vfo_step, 10u);
 
     ui->move_to(knob());
-    EXPECT_TRUE(app->vfo_hovered);
+    EXPECT_TRUE(ui->view.vfo_hovered);
     ui->wheel(1.0f);
     ui->tap_key(ImGuiKey_LeftArrow);  // 100 Hz
     ui->tap_key(ImGuiKey_DownArrow);
     EXPECT_EQ(app->vfo_step, 100u);
     EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetFrequency{14'074'010}, SetFrequency{14'073'910}}));
+}
+
+TEST_F(VfoColumnTest, TheWheelLandsOnTheStepAndHalfNotchesAddUp) {
+    app->vfo_step = 1'000;
+    app->set_frequency(14'074'350);
+    sent();
+    ui->move_to(knob());
+    ui->wheel(0.5f);  // a touchpad's small turn: nothing yet
+    EXPECT_EQ(app->state.frequency, 14'074'350u);
+    ui->wheel(0.5f);
+    EXPECT_EQ(app->state.frequency, 14'075'000u);
+    ui->wheel(-2.0f);
+    EXPECT_EQ(app->state.frequency, 14'073'000u);
+    EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetFrequency{14'075'000}, SetFrequency{14'073'000}}));
 }
 
 TEST_F(VfoColumnTest, HoveringAsksForTheBlinkRepaint) {
@@ -147,10 +161,10 @@ TEST_F(VfoColumnTest, SpaceBarHoldEndsOnAReleaseAnywhereAndOnTheKeyboardLost) {
              ui->key_up(ImGuiKey_Space);
          }},
         {"released while a text field types", [&] {
-             app->show_memory_window = true;
+             ui->view.show_memory_window = true;
              ASSERT_TRUE(ui->click(kMemoryWindowTitle, "##edit_name"));
              ui->key_up(ImGuiKey_Space);
-             app->show_memory_window = false;
+             ui->view.show_memory_window = false;
          }},
         {"keyboard lost to another window, the key still down there", [&] {
              ImGui::GetIO().AddFocusEvent(false);
@@ -176,7 +190,7 @@ TEST_F(VfoColumnTest, SpaceBarNeverKeysWhileTypingOrWithThePointerOutside) {
     EXPECT_FALSE(app->state.transmitting);
     EXPECT_TRUE(sent().empty()) << "outside";
 
-    app->show_comm_window = true;
+    ui->view.show_comm_window = true;
     ui->frames(2);
     app->connected = false;  // the port field only takes input while offline
     ASSERT_TRUE(ui->click(kCommWindowTitle, "##port_manual"));

@@ -8,7 +8,7 @@ using WikiWindowTest = GuiTest;
 
 TEST_F(WikiWindowTest, ReloadShowsTheEditedFileAndKeepsTheTextWhenItIsGone) {
     EXPECT_EQ(app->info_text, kDefaultInfoText);
-    app->show_wiki_window = true;
+    ui->view.show_wiki_window = true;
     ui->frames(2);
 
     write_bytes("info.txt", "Nouvelle aide 📻\n");
@@ -29,7 +29,7 @@ TEST_F(WikiWindowTest, LongTextScrollsWhileTheButtonStaysVisible) {
     std::string long_text;
     for (int i = 0; i < 200; ++i) long_text += "Ligne " + std::to_string(i) + "\n";
     app->info_text = long_text;
-    app->show_wiki_window = true;
+    ui->view.show_wiki_window = true;
     ui->frames(3);
     EXPECT_TRUE(ui->locate(wiki_window_title(), "Recharger info.txt"));
 }

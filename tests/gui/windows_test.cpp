@@ -11,16 +11,16 @@ namespace {
 struct WindowCase {
     const char* button;
     std::string title;
-    bool RadioApp::*flag;
+    bool ViewState::*flag;
 };
 
 std::vector<WindowCase> window_cases() {
     return {
-        {"Configuration COM", kCommWindowTitle, &RadioApp::show_comm_window},
-        {"Gérer les Mémoires", kMemoryWindowTitle, &RadioApp::show_memory_window},
-        {"Réglages Gains", kGainsWindowTitle, &RadioApp::show_gains_window},
-        {"Import/Export CSV", kCsvWindowTitle, &RadioApp::show_csv_window},
-        {"Mini-Wiki / Info", wiki_window_title(), &RadioApp::show_wiki_window},
+        {"Configuration COM", kCommWindowTitle, &ViewState::show_comm_window},
+        {"Gérer les Mémoires", kMemoryWindowTitle, &ViewState::show_memory_window},
+        {"Réglages Gains", kGainsWindowTitle, &ViewState::show_gains_window},
+        {"Import/Export CSV", kCsvWindowTitle, &ViewState::show_csv_window},
+        {"Mini-Wiki / Info", wiki_window_title(), &ViewState::show_wiki_window},
     };
 }
 
@@ -33,12 +33,12 @@ TEST_F(WindowsTest, EachTopBarButtonOpensAndClosesItsWindow) {
         SCOPED_TRACE(c.button);
         ASSERT_TRUE(ui->click(kTopBar, c.button));
         ui->frame();
-        EXPECT_TRUE((*app).*c.flag);
+        EXPECT_TRUE(ui->view.*c.flag);
         EXPECT_TRUE(ui->window_visible(c.title));
 
         ASSERT_TRUE(ui->click(kTopBar, c.button));
         ui->frame();
-        EXPECT_FALSE((*app).*c.flag);
+        EXPECT_FALSE(ui->view.*c.flag);
         EXPECT_FALSE(ui->window_visible(c.title));
     }
 }
@@ -46,31 +46,31 @@ TEST_F(WindowsTest, EachTopBarButtonOpensAndClosesItsWindow) {
 TEST_F(WindowsTest, CloseBoxClearsTheFlag) {
     for (const WindowCase& c : window_cases()) {
         SCOPED_TRACE(c.button);
-        (*app).*c.flag = true;
+        ui->view.*c.flag = true;
         ui->frames(2);
         ASSERT_TRUE(ui->click(c.title, "#CLOSE"));
-        EXPECT_FALSE((*app).*c.flag);
+        EXPECT_FALSE(ui->view.*c.flag);
     }
 }
 
 TEST_F(WindowsTest, GainsWindowClosesOnItsOwnRequest) {
-    app->show_gains_window = true;
+    ui->view.show_gains_window = true;
     ui->frames(2);
     ASSERT_TRUE(ui->click(kGainsWindowTitle, "Fermer"));
-    EXPECT_FALSE(app->show_gains_window);
+    EXPECT_FALSE(ui->view.show_gains_window);
     ui->frame();
     EXPECT_FALSE(ui->window_visible(kGainsWindowTitle));
 }
 
 TEST_F(WindowsTest, LevelsButtonOfTheReceptionColumnTogglesTheGainsWindow) {
     ASSERT_TRUE(ui->click(kCentral, "REGLAGES GAINS & PUISSANCE"));
-    EXPECT_TRUE(app->show_gains_window);
+    EXPECT_TRUE(ui->view.show_gains_window);
     ASSERT_TRUE(ui->click(kCentral, "REGLAGES GAINS & PUISSANCE"));
-    EXPECT_FALSE(app->show_gains_window);
+    EXPECT_FALSE(ui->view.show_gains_window);
 }
 
 TEST_F(WindowsTest, WindowsOpenAtTheirInitialSizes) {
-    app->show_wiki_window = app->show_memory_window = app->show_csv_window = app->show_gains_window = true;
+    ui->view.show_wiki_window = ui->view.show_memory_window = ui->view.show_csv_window = ui->view.show_gains_window = true;
     ui->frames(3);
     const auto size = [&](const std::string& title) { return ui->find_window(title)->Size; };
     EXPECT_EQ(size(wiki_window_title()).x, 540);

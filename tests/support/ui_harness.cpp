@@ -42,7 +42,7 @@ UiHarness::~UiHarness() { ImGui::DestroyContext(context_); }
 FrameRequest UiHarness::frame(const std::function<void()>& extra) {
     ImGui::SetCurrentContext(context_);
     ImGui::NewFrame();
-    FrameRequest request = draw_frame(app_);
+    FrameRequest request = draw_frame(app_, view);
     if (extra) extra();
     ImGui::Render();
     return request;

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "gui/view.hpp"
+#include "gui/view_state.hpp"
 
 class RadioApp;
 struct ImGuiWindow;
@@ -30,6 +31,9 @@ public:
     // One frame of the program's interface, then `extra` (test-only widgets) in the same frame.
     FrameRequest frame(const std::function<void()>& extra = {});
     void frames(int count, const std::function<void()>& extra = {});
+
+    // The window's own state (open windows, tabs, the knob), as the real window's loop keeps it.
+    ViewState view;
 
     // Centre of the widget `label` drawn at the top level of window `window`; nothing when no
     // such widget can be hovered. Moves the mouse while searching.

@@ -232,16 +232,16 @@ const Step kSteps[] = {
     {"longer_status", [](RadioApp& app, UiHarness& ui) { app.status_text = "Import de 1200 stations..."; ui.frame(); }},
     {"pointer_on_a_band_button", [](RadioApp&, UiHarness& ui) { ui.move_to(ImVec2(838, 121)); }},
     {"pointer_on_the_knob", [](RadioApp&, UiHarness& ui) { ui.move_to(ImVec2(198, 320)); }},
-    {"gains_window_opens", [](RadioApp& app, UiHarness& ui) { app.show_gains_window = true; ui.frames(2); }},
-    {"memory_window_opens", [](RadioApp& app, UiHarness& ui) { app.show_memory_window = true; ui.frames(2); }},
+    {"gains_window_opens", [](RadioApp&, UiHarness& ui) { ui.view.show_gains_window = true; ui.frames(2); }},
+    {"memory_window_opens", [](RadioApp&, UiHarness& ui) { ui.view.show_memory_window = true; ui.frames(2); }},
     {"level_moves_under_a_window", [](RadioApp& app, UiHarness& ui) { app.state.af_gain = 200; ui.frame(); }},
-    {"gains_window_closes", [](RadioApp& app, UiHarness& ui) { app.show_gains_window = false; ui.frame(); }},
+    {"gains_window_closes", [](RadioApp&, UiHarness& ui) { ui.view.show_gains_window = false; ui.frame(); }},
     {"transmitting", [](RadioApp& app, UiHarness& ui) {
          app.state.transmitting = true;
          app.state.po_meter = 180;
          ui.frame();
      }},
-    {"memory_tab", [](RadioApp& app, UiHarness& ui) { app.side_tab = 1; ui.frame(); }},
+    {"memory_tab", [](RadioApp&, UiHarness& ui) { ui.view.side_tab = 1; ui.frame(); }},
     {"pointer_leaves", [](RadioApp&, UiHarness& ui) { ui.move_to(ImVec2(-100, -100)); }},
     {"scope_opens", [](RadioApp& app, UiHarness& ui) {
          app.scope.open = true;
@@ -256,13 +256,13 @@ const Step kSteps[] = {
          ui.frame();
      }},
     {"a_sweep_under_a_window", [](RadioApp& app, UiHarness& ui) {
-         app.show_gains_window = true;
+         ui.view.show_gains_window = true;
          ui.frames(2);
          take_sweep(app, 4);
          ui.frame();
      }},
     {"a_sweep_once_it_is_gone", [](RadioApp& app, UiHarness& ui) {
-         app.show_gains_window = false;
+         ui.view.show_gains_window = false;
          take_sweep(app, 5);
          ui.frame();
      }},

@@ -29,7 +29,7 @@ void column(float width, Draw draw) {
 
 }  // namespace
 
-void draw_central_panel(RadioApp& app, UtcTime utc, float top, float bottom) {
+void draw_central_panel(RadioApp& app, ViewState& view, UtcTime utc, float top, float bottom) {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     // The whole set of columns scrolls when taller than the window.
     begin_fixed_panel("##central", ImVec2(viewport->WorkPos.x, viewport->WorkPos.y + top),
@@ -37,11 +37,11 @@ void draw_central_panel(RadioApp& app, UtcTime utc, float top, float bottom) {
                       ImVec2(kCentralPadding, kCentralPadding), IM_COL32(15, 15, 20, 255));
 
     const float width = (ImGui::GetContentRegionAvail().x - 48.0f - 4.0f) / 3.0f;
-    column(width, [&](float w) { draw_vfo_column(app, w); });
+    column(width, [&](float w) { draw_vfo_column(app, view, w); });
     column_separator();
-    column(width, [&](float w) { draw_reception_column(app, w); });
+    column(width, [&](float w) { draw_reception_column(app, view, w); });
     column_separator();
-    column(width, [&](float w) { draw_station_column(app, w, utc); });
+    column(width, [&](float w) { draw_station_column(app, view, w, utc); });
 
     end_fixed_panel();
 }

@@ -13,6 +13,7 @@
 #include "gui/windows/scope_window.hpp"
 #include "app/scope_actions.hpp"
 #include "gui/windows/wiki_window.hpp"
+#include "gui/view_state.hpp"
 
 namespace {
 
@@ -26,40 +27,40 @@ bool begin_window(const std::string& title, bool& open, ImVec2 position, ImVec2 
     return ImGui::Begin(to_display(title).c_str(), &open, flags | ImGuiWindowFlags_NoSavedSettings);
 }
 
-void wiki_window(RadioApp& app) {
-    if (begin_window(wiki_window_title(), app.show_wiki_window, ImVec2(620, 70), ImVec2(540, 420), 0)) draw_wiki_content(app);
+void wiki_window(RadioApp& app, ViewState& view) {
+    if (begin_window(wiki_window_title(), view.show_wiki_window, ImVec2(620, 70), ImVec2(540, 420), 0)) draw_wiki_content(app);
     ImGui::End();
 }
 
-void comm_window(RadioApp& app) {
-    if (begin_window(kCommWindowTitle, app.show_comm_window, ImVec2(40, 60), ImVec2(0, 0),
+void comm_window(RadioApp& app, ViewState& view) {
+    if (begin_window(kCommWindowTitle, view.show_comm_window, ImVec2(40, 60), ImVec2(0, 0),
                      kFixed | ImGuiWindowFlags_AlwaysAutoResize))
         draw_comm_content(app);
     ImGui::End();
 }
 
-void memory_window(RadioApp& app) {
-    if (begin_window(kMemoryWindowTitle, app.show_memory_window, ImVec2(120, 90), ImVec2(650, 500),
+void memory_window(RadioApp& app, ViewState& view) {
+    if (begin_window(kMemoryWindowTitle, view.show_memory_window, ImVec2(120, 90), ImVec2(650, 500),
                      ImGuiWindowFlags_NoCollapse))
-        draw_memory_content(app);
+        draw_memory_content(app, view.sections);
     ImGui::End();
 }
 
-void csv_window(RadioApp& app) {
-    if (begin_window(kCsvWindowTitle, app.show_csv_window, ImVec2(390, 120), ImVec2(420, 360), kFixed))
+void csv_window(RadioApp& app, ViewState& view) {
+    if (begin_window(kCsvWindowTitle, view.show_csv_window, ImVec2(390, 120), ImVec2(420, 360), kFixed))
         draw_csv_content(app);
     ImGui::End();
 }
 
-void gains_window(RadioApp& app) {
+void gains_window(RadioApp& app, ViewState& view) {
     // 320 wide; the height follows the content.
     ImGui::SetNextWindowSizeConstraints(ImVec2(320, 0), ImVec2(320, FLT_MAX));
     bool close_requested = false;
-    if (begin_window(kGainsWindowTitle, app.show_gains_window, ImVec2(840, 90), ImVec2(0, 0),
+    if (begin_window(kGainsWindowTitle, view.show_gains_window, ImVec2(840, 90), ImVec2(0, 0),
                      kFixed | ImGuiWindowFlags_AlwaysAutoResize))
         close_requested = draw_gains_content(app);
     ImGui::End();
-    if (close_requested) app.show_gains_window = false;
+    if (close_requested) view.show_gains_window = false;
 }
 
 // Resizable, beside the front panel at its first size; the wheel over it tunes instead of scrolling.
@@ -77,11 +78,11 @@ void scope_window(RadioApp& app) {
 
 std::string wiki_window_title() { return std::string("Mini-Wiki - Guide d'Utilisation v") + kVersion; }
 
-void draw_floating_windows(RadioApp& app) {
-    if (app.show_wiki_window) wiki_window(app);
-    if (app.show_comm_window) comm_window(app);
-    if (app.show_memory_window) memory_window(app);
-    if (app.show_csv_window) csv_window(app);
-    if (app.show_gains_window) gains_window(app);
+void draw_floating_windows(RadioApp& app, ViewState& view) {
+    if (view.show_wiki_window) wiki_window(app, view);
+    if (view.show_comm_window) comm_window(app, view);
+    if (view.show_memory_window) memory_window(app, view);
+    if (view.show_csv_window) csv_window(app, view);
+    if (view.show_gains_window) gains_window(app, view);
     if (app.scope.open) scope_window(app);
 }

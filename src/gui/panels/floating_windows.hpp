@@ -2,6 +2,7 @@
 #include <string>
 
 class RadioApp;
+struct ViewState;
 
 // Titles of the five floating windows (shown as given; tests find the windows by them).
 std::string wiki_window_title();
@@ -11,4 +12,4 @@ inline constexpr const char* kCsvWindowTitle = "Importateur / Exportateur CSV";
 inline constexpr const char* kGainsWindowTitle = "Réglages Gains & Niveaux";
 
 // Draws each floating window whose flag is set; its close box clears the flag.
-void draw_floating_windows(RadioApp& app);
+void draw_floating_windows(RadioApp& app, ViewState& view);

@@ -12,6 +12,7 @@
 #include "gui/panels/fixed_panel.hpp"
 #include "gui/widgets/layout.hpp"
 #include "gui/widgets/panel_fonts.hpp"
+#include "gui/view_state.hpp"
 #include "gui/widgets/text.hpp"
 
 namespace {
@@ -74,32 +75,32 @@ void status_text_before(const RadioApp& app, float reserved) {
 }
 
 // The connect or disconnect button, flush with the right end of the bar.
-void link_button(RadioApp& app, const std::string& shown) {
+void link_button(RadioApp& app, ViewState& view, const std::string& shown) {
     ImGui::SameLine();
     const float right = ImGui::GetWindowContentRegionMax().x;
     ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), right - button_width(shown)));
     if (ImGui::Button(shown.c_str())) {
         if (app.connected)
             app.disconnect();
-        else
-            app.connect();
+        else if (app.connect())
+            view.show_comm_window = false;  // its work is done
     }
 }
 
 }  // namespace
 
-float draw_top_bar(RadioApp& app) {
+float draw_top_bar(RadioApp& app, ViewState& view) {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     const float height = ImGui::GetFrameHeight() + 2.0f * kTopBarPadding;
     begin_fixed_panel("##top_bar", viewport->WorkPos, ImVec2(viewport->WorkSize.x, height),
                       ImVec2(kTopBarPadding, kTopBarPadding), IM_COL32(20, 20, 25, 255),
                       ImGuiWindowFlags_NoScrollWithMouse);
 
-    toggle_button("Configuration COM", app.show_comm_window);
-    toggle_button("Gérer les Mémoires", app.show_memory_window);
-    toggle_button("Réglages Gains", app.show_gains_window);
-    toggle_button("Import/Export CSV", app.show_csv_window);
-    toggle_button("Mini-Wiki / Info", app.show_wiki_window);
+    toggle_button("Configuration COM", view.show_comm_window);
+    toggle_button("Gérer les Mémoires", view.show_memory_window);
+    toggle_button("Réglages Gains", view.show_gains_window);
+    toggle_button("Import/Export CSV", view.show_csv_window);
+    toggle_button("Mini-Wiki / Info", view.show_wiki_window);
     bool scope_open = app.scope.open;
     toggle_button("Spectre", scope_open);
     if (scope_open != app.scope.open) show_scope(app, scope_open);
@@ -112,7 +113,7 @@ float draw_top_bar(RadioApp& app) {
     ImGui::SameLine(0.0f, 2.0f);
     const std::string link_label = to_display(link_button_label(app));
     status_text_before(app, button_width(link_label) + ImGui::GetStyle().ItemSpacing.x);
-    link_button(app, link_label);
+    link_button(app, view, link_label);
 
     end_fixed_panel();
     return height;

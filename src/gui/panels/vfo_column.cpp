@@ -6,6 +6,7 @@
 #include "gui/panels/columns.hpp"
 #include "gui/panels/vfo_box.hpp"
 #include "gui/panels/vfo_controls.hpp"
+#include "gui/view_state.hpp"
 #include "gui/widgets/card.hpp"
 #include "gui/widgets/frequency_readout.hpp"
 #include "gui/widgets/layout.hpp"
@@ -35,7 +36,7 @@ VfoRequests vfo_boxes(const RadioState& s) {
 
 }  // namespace
 
-void draw_vfo_column(RadioApp& app, float width) {
+void draw_vfo_column(RadioApp& app, ViewState& view, float width) {
     VfoRequests requests;
     {
         Card card(width);
@@ -44,13 +45,13 @@ void draw_vfo_column(RadioApp& app, float width) {
         requests = vfo_boxes(app.state);
         vertical_space(8.0f);
 
-        const bool dim = step_digit_dim(app.vfo_hovered, ImGui::GetTime());
+        const bool dim = step_digit_dim(view.vfo_hovered, ImGui::GetTime());
         centre_next_item(frequency_readout_width(app.state.frequency));
         if (const auto step = frequency_readout(app.state.frequency, app.vfo_step, dim)) app.vfo_step = *step;
         vertical_space(12.0f);
 
         centre_next_item(120.0f);
-        turn_knob(app, tuning_knob(app.knob_angle));
+        tune_steps(app, tuning_knob(view.knob));
         vertical_space(10.0f);
 
         horizontal_rule(6.0f);
@@ -64,7 +65,7 @@ void draw_vfo_column(RadioApp& app, float width) {
     }
     // The wheel and arrow keys tune while the pointer rests on the VFO card, even while the knob
     // or a button is held.
-    app.vfo_hovered = ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
+    view.vfo_hovered = ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
     if (requests.a) select_vfo(app, false);
     if (requests.b) select_vfo(app, true);
 

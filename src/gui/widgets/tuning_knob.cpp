@@ -5,7 +5,11 @@
 
 #include <cmath>
 
-float tuning_knob(float angle) {
+namespace {
+constexpr float kRadiansPerPoint = 0.05f;
+}
+
+std::int64_t tuning_knob(TuningKnob& knob) {
     ImGui::InvisibleButton(kTuningKnobId, ImVec2(120.0f, 100.0f));
     // Dear ImGui has no open-hand cursor; the four-way arrow says "drag me" just as well.
     if (ImGui::IsItemHovered() || ImGui::IsItemActive()) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeAll);
@@ -14,6 +18,8 @@ float tuning_knob(float angle) {
         const ImVec2 delta = ImGui::GetIO().MouseDelta;
         distance = delta.x - delta.y;
     }
+    knob.angle += kRadiansPerPoint * distance;
+    const float angle = knob.angle;
 
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const ImVec2 c = (ImGui::GetItemRectMin() + ImGui::GetItemRectMax()) * 0.5f;
@@ -25,5 +31,5 @@ float tuning_knob(float angle) {
     const ImVec2 dimple = c + ImVec2(std::cos(angle), std::sin(angle)) * 33.0f;
     draw->AddCircleFilled(dimple, 7.0f, IM_COL32(10, 10, 12, 255));
     draw->AddCircle(dimple, 7.0f, IM_COL32(85, 85, 90, 255), 0, 1.5f);
-    return distance;
+    return knob.drag.take(distance);
 }

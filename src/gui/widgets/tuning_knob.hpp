@@ -1,8 +1,16 @@
 #pragma once
-// The drawn rotary knob, 120 x 100 points. Dragging it right or up turns it clockwise.
+// The drawn rotary knob, 120 x 100 points. Dragging it right or up turns it clockwise and tunes
+// up, one step per 5 points of drag.
+#include <cstdint>
 
-// Draws the knob with its dimple at `angle` (radians, screen coordinates) and returns this
-// frame's drag distance in points (right minus down), 0 when it is not being dragged.
-float tuning_knob(float angle);
+#include "gui/widgets/step_carry.hpp"
+
+struct TuningKnob {
+    float angle = 0.0f;  // of the dimple, radians, screen coordinates
+    StepCarry drag{5.0f};
+};
+
+// Draws the knob and returns the whole steps this frame's drag completed (negative: down).
+std::int64_t tuning_knob(TuningKnob& knob);
 
 inline constexpr const char* kTuningKnobId = "##tuning_knob";

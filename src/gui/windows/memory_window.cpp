@@ -16,6 +16,7 @@
 #include "gui/widgets/panel_fonts.hpp"
 #include "gui/widgets/text.hpp"
 #include "gui/toolkit_versions.hpp"
+#include "gui/view_state.hpp"
 #include "gui/windows/memory_form_view.hpp"
 
 namespace {
@@ -36,7 +37,7 @@ float button_width(std::string_view label, float padding) {
     return ImGui::CalcTextSize(to_display(label).c_str(), nullptr, true).x + 2.0f * padding;
 }
 
-void list_header(RadioApp& app) {
+void list_header(SectionRequest& sections) {
     coloured_text("Liste des Mémoires Actuelles", kListTitleColour);
     const char* expand = "➕ Tout Déplier";
     const char* collapse = "➖ Tout Replier";
@@ -45,9 +46,9 @@ void list_header(RadioApp& app) {
                           button_width(collapse, style.FramePadding.x);
     ImGui::SameLine();
     ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), ImGui::GetContentRegionMax().x - buttons));
-    if (text_button(expand)) app.expand_request = section_request::expand_all;
+    if (text_button(expand)) sections = SectionRequest::expand_all;
     ImGui::SameLine();
-    if (text_button(collapse)) app.expand_request = section_request::collapse_all;
+    if (text_button(collapse)) sections = SectionRequest::collapse_all;
 }
 
 bool row_button(const std::string& label, const char* tip) {
@@ -88,15 +89,15 @@ void memory_row(const RadioApp& app, const MemoryRecord& memory, ListChoice& cho
     if (row.clicked) choice.recall = memory;
 }
 
-void memory_list(const RadioApp& app, ListChoice& choice) {
+void memory_list(const RadioApp& app, SectionRequest sections, ListChoice& choice) {
     if (app.memories.empty()) {
         text("Aucune mémoire enregistrée.");
         return;
     }
     for (const auto& [category, memories] : group_by_category(app.memories)) {
         // Sections remember their own state; a request overrides it in this frame only.
-        if (app.expand_request != section_request::none)
-            ImGui::SetNextItemOpen(app.expand_request == section_request::expand_all, ImGuiCond_Always);
+        if (sections != SectionRequest::none)
+            ImGui::SetNextItemOpen(sections == SectionRequest::expand_all, ImGuiCond_Always);
         const std::string shown = to_display(category);
         if (!ImGui::TreeNodeEx(shown.c_str(), ImGuiTreeNodeFlags_CollapsingHeader, "%s", shown.c_str())) continue;
         for (const MemoryRecord* memory : memories) memory_row(app, *memory, choice);
@@ -115,17 +116,17 @@ std::string memory_row_id(std::int32_t id) { return "##memory_" + std::to_string
 std::string edit_button_label(std::int32_t id) { return "✏##edit_" + std::to_string(id); }
 std::string delete_button_label(std::int32_t id) { return "🗑##delete_" + std::to_string(id); }
 
-void draw_memory_content(RadioApp& app) {
+void draw_memory_content(RadioApp& app, SectionRequest& sections) {
     draw_memory_form(app);
     vertical_space(10.0f);
     ImGui::Separator();
-    list_header(app);
+    list_header(sections);
 
     ListChoice choice;
     {
         BoundedScrollArea area("##memory_list", 210.0f);
-        memory_list(app, choice);
+        memory_list(app, sections, choice);
     }
     carry_out(app, choice);
-    app.expand_request = section_request::none;  // a request acts for exactly one frame
+    sections = SectionRequest::none;  // a request acts for exactly one frame
 }

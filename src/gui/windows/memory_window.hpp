@@ -5,8 +5,10 @@
 #include <string>
 
 class RadioApp;
+enum class SectionRequest : std::uint8_t;
 
-void draw_memory_content(RadioApp& app);
+// `sections` is the expand or collapse the operator asked for; it acts in one frame only.
+void draw_memory_content(RadioApp& app, SectionRequest& sections);
 
 // Identities of a memory's row and of its two buttons in the list (tests find them by these).
 std::string memory_row_id(std::int32_t id);
