@@ -67,7 +67,7 @@ std::uint64_t update_waterfall(const ScopeState& scope, PixelTexture& texture) {
     static int filled_width = 0;
     static std::uint64_t written = 0;
     if (filled != &texture || filled_width != texture.width()) filled = &texture, filled_width = texture.width(), written = 0;
-    const std::uint64_t missing = std::min<std::uint64_t>(scope.sweeps() - written, ScopeState::kWaterfallRows);
+    const std::uint64_t missing = std::min<std::uint64_t>(scope.waterfall_rows_written() - written, ScopeState::kWaterfallRows);
     std::vector<std::uint32_t> rgba(static_cast<std::size_t>(texture.width()));
     for (std::uint64_t age = missing; age-- > 0;) {
         const std::size_t index = (scope.newest_row() + age) % ScopeState::kWaterfallRows;
@@ -75,7 +75,7 @@ std::uint64_t update_waterfall(const ScopeState& scope, PixelTexture& texture) {
         texture.write_rows(static_cast<int>(index), 1, rgba);
     }
     const bool fresh = written == 0;
-    written = scope.sweeps();
+    written = scope.waterfall_rows_written();
     return fresh ? ScopeState::kWaterfallRows : missing;
 }
 
@@ -150,8 +150,8 @@ void draw_trace(ImDrawList* draw, ImVec2 min, ImVec2 max, const ScopeState& scop
         return;
     }
     const bool resized = image.width() != width || image.height() != height;
-    if (resized || painted != scope.sweeps()) {
-        painted = scope.sweeps();
+    if (resized || painted != scope.waterfall_rows_written()) {
+        painted = scope.waterfall_rows_written();
         const std::vector<TraceImage::Box> changed = image.paint(scope.latest()->points, kScopeTop, width, height);
         if (!changed.empty()) {
             int first = height, last = 0;
