@@ -4,11 +4,11 @@
 
 void ScopeState::take(const ScopeSweep& sweep) {
     latest_ = sweep;
-    ++taken_;
+    ++sweeps_taken_;
     if (sweep.out_of_range || sweep.points.size() != kScopePoints) return;
     newest_ = (newest_ + kWaterfallRows - 1) % kWaterfallRows;  // the ring grows upwards
     std::copy(sweep.points.begin(), sweep.points.end(), rows_.begin() + static_cast<std::ptrdiff_t>(newest_ * kScopePoints));
-    ++sweeps_;
+    ++waterfall_rows_written_;
 }
 
 std::span<const std::uint8_t> ScopeState::ring_row(std::size_t index) const {

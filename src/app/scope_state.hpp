@@ -34,18 +34,18 @@ public:
     const std::optional<ScopeSweep>& latest() const { return latest_; }
 
     // The waterfall is a ring of rows filled upwards: `ring_row(newest_row())` holds the newest
-    // sweep's points, the row after it the one before; rows never filled are zeros. `sweeps()`
-    // counts the rows ever written.
+    // sweep's points, the row after it the one before; rows never filled are zeros.
+    // `waterfall_rows_written()` counts the rows ever written.
     std::size_t newest_row() const { return newest_; }
     std::span<const std::uint8_t> ring_row(std::size_t index) const;
-    std::uint64_t sweeps() const { return sweeps_; }
+    std::uint64_t waterfall_rows_written() const { return waterfall_rows_written_; }
     // Counts every sweep taken, out of range or not: each changes what the window shows.
-    std::uint64_t taken() const { return taken_; }
+    std::uint64_t sweeps_taken() const { return sweeps_taken_; }
 
 private:
     std::optional<ScopeSweep> latest_;
     std::vector<std::uint8_t> rows_;
     std::size_t newest_ = 0;
-    std::uint64_t sweeps_ = 0;
-    std::uint64_t taken_ = 0;
+    std::uint64_t waterfall_rows_written_ = 0;
+    std::uint64_t sweeps_taken_ = 0;
 };

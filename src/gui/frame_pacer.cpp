@@ -22,7 +22,8 @@ struct ShownState {
     bool operator==(const ShownState&) const = default;
 };
 ShownState shown_state(const RadioApp& app) {
-    return {app.state, app.connected, app.status_text, rig_control_status(app), app.scope.taken(), scope_notice(app)};
+    return {app.state, app.connected, app.status_text, rig_control_status(app), app.scope.sweeps_taken(),
+            scope_notice(app)};
 }
 
 // What changed between `a` and `b`, if anything, is meter readings only.

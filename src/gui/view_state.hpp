@@ -1,10 +1,11 @@
 #pragma once
 // What only the window knows and the application never reads: which floating windows are open,
-// where the pointer rests, the station column's tab, the knob's angle. Owned by the window's
+// where the pointer rests, the station column's tab, the knob's angle, the scope's pictures. Owned by the window's
 // loop (or a test), lent to each frame.
 #include <cstdint>
 
 #include "gui/widgets/step_carry.hpp"
+#include "gui/windows/scope_window.hpp"
 #include "gui/widgets/tuning_knob.hpp"
 
 // What the memory manager's sections do in the next frame.
@@ -23,4 +24,5 @@ struct ViewState {
     SectionRequest sections = SectionRequest::none;
     TuningKnob knob;
     StepCarry vfo_wheel{1.0f};  // notches per step
+    ScopeView scope;
 };

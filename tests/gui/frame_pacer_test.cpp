@@ -45,7 +45,7 @@ protected:
             ImGui::Render();
             shown.push_back(app->status_text);
             meters_shown.push_back(app->state.s_meter);
-            sweeps_shown.push_back(app->scope.taken());
+            sweeps_shown.push_back(app->scope.sweeps_taken());
             return request;
         });
     }

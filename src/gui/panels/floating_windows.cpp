@@ -64,12 +64,12 @@ void gains_window(RadioApp& app, ViewState& view) {
 }
 
 // Resizable, beside the front panel at its first size; the wheel over it tunes instead of scrolling.
-void scope_window(RadioApp& app) {
+void scope_window(RadioApp& app, ScopeView& view) {
     bool open = true;
     ImGui::SetNextWindowSizeConstraints(ImVec2(560, 300), ImVec2(FLT_MAX, FLT_MAX));
     if (begin_window(kScopeWindowTitle, open, ImVec2(400, 420), ImVec2(780, 360),
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoScrollbar))
-        draw_scope_content(app);
+        draw_scope_content(app, view);
     ImGui::End();
     if (!open) show_scope(app, false);
 }
@@ -84,5 +84,5 @@ void draw_floating_windows(RadioApp& app, ViewState& view) {
     if (view.show_memory_window) memory_window(app, view);
     if (view.show_csv_window) csv_window(app, view);
     if (view.show_gains_window) gains_window(app, view);
-    if (app.scope.open) scope_window(app);
+    if (app.scope.open) scope_window(app, view.scope);
 }

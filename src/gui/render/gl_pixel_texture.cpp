@@ -12,12 +12,12 @@ public:
     GlPixelTexture(int width, int height, TextureUse use) : width_(width), height_(height) {
         glGenTextures(1, &texture_);
         glBindTexture(GL_TEXTURE_2D, texture_);
-        // Texels fall on pixels one for one. The waterfall's ring of rows is drawn with one quad
-        // whose texture coordinates start at the newest row and repeat downwards.
+        // Texels fall on pixels one for one. A ring of rows is drawn with one quad whose texture
+        // coordinates start at its top row and repeat downwards.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, use == TextureUse::waterfall ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, use == TextureUse::ring ? GL_REPEAT : GL_CLAMP_TO_EDGE);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         const std::vector<std::uint32_t> black(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
                                                0xFF000000u);

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "gui/render/retained_renderer.hpp"
-#include "gui/widgets/pixel_texture.hpp"
+#include "gui/widgets/repaint_areas.hpp"
 
 void forward_repaint_requests(RetainedRenderer& renderer, const ImDrawData& frame) {
     const ImVec2 scale = frame.FramebufferScale, origin = frame.DisplayPos;

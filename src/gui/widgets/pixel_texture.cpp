@@ -1,31 +1,33 @@
 #include "gui/widgets/pixel_texture.hpp"
 
-#include <array>
 #include <utility>
 #include <vector>
 
 namespace {
 PixelTextureMaker g_maker;
-std::array<std::unique_ptr<PixelTexture>, static_cast<std::size_t>(TextureUse::count)> g_textures;
-std::vector<RepaintArea> g_repaints;
+// The slots' textures, freed with the graphics that made them.
+std::vector<std::unique_ptr<PixelTexture>*> g_made;
 }  // namespace
 
 void set_pixel_texture_maker(PixelTextureMaker maker) {
-    for (auto& texture : g_textures) texture.reset();
+    for (std::unique_ptr<PixelTexture>* texture : g_made) texture->reset();
+    g_made.clear();
     g_maker = std::move(maker);
 }
 
-PixelTexture* pixel_texture(TextureUse use, int width, int height) {
-    std::unique_ptr<PixelTexture>& texture = g_textures[static_cast<std::size_t>(use)];
-    if (texture && (texture->width() != width || texture->height() != height)) texture.reset();
-    if (!texture && g_maker && width > 0 && height > 0) texture = g_maker(width, height, use);
-    return texture.get();
+TextureSlot::~TextureSlot() { free(); }
+
+void TextureSlot::free() {
+    if (!texture_) return;
+    texture_.reset();
+    std::erase(g_made, &texture_);
 }
 
-void repaint_area(ImVec2 min, ImVec2 max) { g_repaints.push_back({min, max}); }
-
-void scroll_area(ImVec2 min, ImVec2 max, int rows, ImTextureID texture) {
-    g_repaints.push_back({min, max, rows, texture});
+TextureSlot::Fit TextureSlot::fit(int width, int height) {
+    if (texture_ && texture_->width() == width && texture_->height() == height) return Fit::kept;
+    free();
+    if (g_maker && width > 0 && height > 0) texture_ = g_maker(width, height, use_);
+    if (!texture_) return Fit::none;
+    g_made.push_back(&texture_);
+    return Fit::made;
 }
-
-std::vector<RepaintArea> take_repaint_areas() { return std::exchange(g_repaints, {}); }

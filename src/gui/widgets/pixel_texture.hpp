@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <span>
-#include <vector>
 
 class PixelTexture {
 public:
@@ -20,27 +19,39 @@ public:
     virtual void write_rows(int first_row, int rows, std::span<const std::uint32_t> rgba) = 0;
 };
 
-// What each texture is for. Both are drawn texel for pixel; the waterfall's rows repeat
-// downwards, as a ring drawn from any row.
-enum class TextureUse { waterfall, trace, count };
+// How a texture is drawn, texel for pixel either way: whole, as a picture, or as a ring of rows
+// that repeats downwards so that it can be drawn from any row.
+enum class TextureUse { picture, ring };
 
 using PixelTextureMaker = std::function<std::unique_ptr<PixelTexture>(int width, int height, TextureUse use)>;
-// Set by the window once its graphics are up, and unset (the textures freed) before they go.
+// Set by the window once its graphics are up, and unset before they go, which frees every texture
+// the slots keep: none may outlive the graphics that made it. Process-wide because the widgets
+// keeping textures are drawn by code that knows nothing of the window or of its graphics.
 void set_pixel_texture_maker(PixelTextureMaker maker);
-// The texture for `use`, made at the first call and made again, blank, when the size asked for
-// changes; nothing without graphics.
-PixelTexture* pixel_texture(TextureUse use, int width, int height);
 
-// Pixels whose look changed although the draw data did not (a texture written in place), in the
-// window's coordinates: the renderer redraws them with the next frame.
-void repaint_area(ImVec2 min, ImVec2 max);
-// The same for a picture drawn whole with `texture` into [min, max), one texture row per pixel
-// row, whose rows all moved down `rows` and whose top `rows` rows are new: the renderer may move
-// the pixels it kept instead of drawing them all again.
-void scroll_area(ImVec2 min, ImVec2 max, int rows, ImTextureID texture);
-struct RepaintArea {
-    ImVec2 min, max;
-    int rows_moved = 0;  // 0: drawn again whole
-    ImTextureID texture = nullptr;
+// Where a widget keeps its texture.
+class TextureSlot {
+public:
+    enum class Fit {
+        none,  // no graphics
+        made,  // a new texture, blank (opaque black)
+        kept,  // the texture of the last fit, as it was written
+    };
+
+    explicit TextureSlot(TextureUse use) : use_(use) {}
+    ~TextureSlot();
+    TextureSlot(const TextureSlot&) = delete;
+    TextureSlot& operator=(const TextureSlot&) = delete;
+
+    // A texture of `width` × `height`: the one kept, or a new one in its place when there was
+    // none or it had another size.
+    Fit fit(int width, int height);
+    // The texture, after a fit that found or made one.
+    PixelTexture& texture() const { return *texture_; }
+
+private:
+    void free();
+
+    TextureUse use_;
+    std::unique_ptr<PixelTexture> texture_;
 };
-std::vector<RepaintArea> take_repaint_areas();

@@ -8,13 +8,11 @@
 #include <span>
 #include <vector>
 
+#include "gui/widgets/pixel_box.hpp"
+
 class TraceImage {
 public:
-    // Pixels [x0, x1) × [y0, y1) of the image.
-    struct Box {
-        int x0, y0, x1, y1;
-        bool operator==(const Box&) const = default;
-    };
+    using Box = PixelBox;
     static constexpr int kColumnsPerBox = 32;
     static constexpr std::uint32_t kBackground = 0xFF12'0C0Au;  // RGBA 10, 12, 18
     static constexpr std::uint32_t kFill = 0xFF6B'461Cu;        // 40, 110, 170 at 150/255 over it
