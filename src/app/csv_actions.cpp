@@ -10,7 +10,7 @@
 namespace {
 
 struct TableBackup {
-    std::string RadioApp::*path;
+    std::string CsvForm::*path;
     Status (*export_file)(const std::string&);
     Status (*import_file)(const std::string&);
     const char* exported;
@@ -46,17 +46,15 @@ void apply_restored_settings(RadioApp& app) {
     if (const std::string* lock = value("tx_lock")) app.tx_lock = *lock == "1";
 }
 
-void reload_memories(RadioApp& app) { app.memories = StationDb::initialize_database(); }
-
 void refresh_schedule_lists(RadioApp& app) { app.refresh_lookups(); }
 
 // In the order of CsvTable.
 const TableBackup kBackups[] = {
-    {&RadioApp::settings_csv_path, StationDb::export_settings_csv, StationDb::import_settings_csv,
+    {&CsvForm::settings_path, StationDb::export_settings_csv, StationDb::import_settings_csv,
      "Réglages exportés !", "Réglages importés !", apply_restored_settings},
-    {&RadioApp::memories_csv_path, StationDb::export_memories_csv, StationDb::import_memories_csv,
-     "Mémoires exportées !", "Mémoires restaurées !", reload_memories},
-    {&RadioApp::eibi_csv_path, StationDb::export_schedule_csv, StationDb::import_schedule_csv, "EiBi exportée !",
+    {&CsvForm::memories_path, StationDb::export_memories_csv, StationDb::import_memories_csv,
+     "Mémoires exportées !", "Mémoires restaurées !", [](RadioApp& app) { app.reload_memories(); }},
+    {&CsvForm::schedule_path, StationDb::export_schedule_csv, StationDb::import_schedule_csv, "EiBi exportée !",
      "EiBi importée !", refresh_schedule_lists},
 };
 
@@ -64,20 +62,20 @@ const TableBackup& backup_of(CsvTable table) { return kBackups[static_cast<std::
 
 // The status line: the success text, or the error behind a tab.
 bool report(RadioApp& app, const Status& outcome, const char* success) {
-    app.csv_status = outcome ? std::string(success) : "\tErreur : " + outcome.error();
+    app.csv.status = outcome ? std::string(success) : "\tErreur : " + outcome.error();
     return outcome.ok();
 }
 
 }  // namespace
 
-std::string& csv_path(RadioApp& app, CsvTable table) { return app.*backup_of(table).path; }
+std::string& csv_path(CsvForm& form, CsvTable table) { return form.*backup_of(table).path; }
 
 void export_csv(RadioApp& app, CsvTable table) {
     const TableBackup& backup = backup_of(table);
-    report(app, backup.export_file(app.*backup.path), backup.exported);
+    report(app, backup.export_file(app.csv.*backup.path), backup.exported);
 }
 
 void import_csv(RadioApp& app, CsvTable table) {
     const TableBackup& backup = backup_of(table);
-    if (report(app, backup.import_file(app.*backup.path), backup.imported)) backup.after_import(app);
+    if (report(app, backup.import_file(app.csv.*backup.path), backup.imported)) backup.after_import(app);
 }

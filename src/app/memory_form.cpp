@@ -50,12 +50,10 @@ std::uint64_t saturated_hertz(double hz) {
     return static_cast<std::uint64_t>(hz);  // truncation toward zero
 }
 
-void clear_entry(RadioApp& app) {
-    app.edit_name.clear();
-    app.edit_frequency.clear();
+void clear_entry(MemoryForm& form) {
+    form.name.clear();
+    form.frequency.clear();
 }
-
-void reload_memories(RadioApp& app) { app.memories = StationDb::initialize_database(); }
 
 }  // namespace
 
@@ -95,55 +93,56 @@ std::string short_mode_name(std::uint8_t mode) {
     return name;
 }
 
-bool memory_form_valid(const RadioApp& app) {
-    return parse_megahertz(app.edit_frequency) && !is_blank(app.edit_category) && !is_blank(app.edit_name);
+bool memory_form_valid(const MemoryForm& form) {
+    return parse_megahertz(form.frequency) && !is_blank(form.category) && !is_blank(form.name);
 }
 
 void save_memory_form(RadioApp& app) {
-    if (!memory_form_valid(app)) return;
-    const std::uint64_t hz = *parse_megahertz(app.edit_frequency);
-    const Status stored =
-        app.editing_id ? StationDb::update_memory(*app.editing_id, app.edit_category, app.edit_name, hz, app.edit_mode,
-                                                  app.edit_is_data, app.edit_filter, app.edit_preamp)
-                       : StationDb::insert_memory(app.edit_category, app.edit_name, hz, app.edit_mode,
-                                                  app.edit_is_data, app.edit_filter, app.edit_preamp);
+    MemoryForm& form = app.memory_form;
+    if (!memory_form_valid(form)) return;
+    const std::uint64_t hz = *parse_megahertz(form.frequency);
+    const Status stored = form.editing_id ? StationDb::update_memory(*form.editing_id, form.category, form.name, hz,
+                                                                     form.mode, form.is_data, form.filter, form.preamp)
+                                          : StationDb::insert_memory(form.category, form.name, hz, form.mode,
+                                                                     form.is_data, form.filter, form.preamp);
     // Nothing was stored (another program holding memories.db, a full disk): the form keeps what
     // the operator typed for another try, and the status bar says why.
     if (!stored) {
         app.status_text = "Erreur : mémoire non enregistrée (" + stored.error() + ")";
         return;
     }
-    app.editing_id.reset();
-    reload_memories(app);
-    clear_entry(app);
+    form.editing_id.reset();
+    app.reload_memories();
+    clear_entry(form);
 }
 
 void capture_radio_state(RadioApp& app) {
     const RadioState& s = app.state;
-    app.edit_frequency = form_megahertz(s.frequency);
-    app.edit_mode = s.mode;
-    app.edit_is_data = s.is_data_mode;
-    app.edit_filter = s.filter;
-    app.edit_preamp = s.preamp;
+    MemoryForm& form = app.memory_form;
+    form.frequency = form_megahertz(s.frequency);
+    form.mode = s.mode;
+    form.is_data = s.is_data_mode;
+    form.filter = s.filter;
+    form.preamp = s.preamp;
 }
 
-void cancel_memory_edit(RadioApp& app) {
-    app.editing_id.reset();
-    clear_entry(app);
+void cancel_memory_edit(MemoryForm& form) {
+    form.editing_id.reset();
+    clear_entry(form);
 }
 
-void edit_memory(RadioApp& app, const MemoryRecord& memory) {
-    app.editing_id = memory.id;
-    app.edit_category = memory.category;
-    app.edit_name = memory.name;
-    app.edit_frequency = form_megahertz(memory.frequency);
-    app.edit_mode = memory.mode;
-    app.edit_is_data = memory.is_data;
-    app.edit_filter = memory.filter;
-    app.edit_preamp = memory.preamp;
+void edit_memory(MemoryForm& form, const MemoryRecord& memory) {
+    form.editing_id = memory.id;
+    form.category = memory.category;
+    form.name = memory.name;
+    form.frequency = form_megahertz(memory.frequency);
+    form.mode = memory.mode;
+    form.is_data = memory.is_data;
+    form.filter = memory.filter;
+    form.preamp = memory.preamp;
 }
 
 void remove_memory(RadioApp& app, std::int32_t id) {
     (void)StationDb::delete_memory(id);
-    reload_memories(app);
+    app.reload_memories();
 }

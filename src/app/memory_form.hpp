@@ -1,14 +1,27 @@
 #pragma once
-// What the memory form's controls do. Its buffers live in RadioApp (edit_category ... editing_id);
-// every change to the table is followed by a reload, so the list always shows the table as it
-// really is.
+// The memory form: what its fields hold, and what its controls do. Every change to the table is
+// followed by a reload, so the list always shows the table as it really is.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "common/ic7300.hpp"
+
 class RadioApp;
 struct MemoryRecord;
+
+struct MemoryForm {
+    std::string category = "📻 RADIODIFFUSION (SWL)";
+    std::string name;
+    std::string frequency;  // megahertz, as typed
+    std::uint8_t mode = ic7300::mode::am;
+    bool is_data = false;
+    std::uint8_t filter = 1;
+    std::uint8_t preamp = 0;
+    // The memory being edited; nothing while adding a new one.
+    std::optional<std::int32_t> editing_id;
+};
 
 // Hertz of a frequency typed in megahertz, "," standing for ".". Nothing unless the whole text is
 // a finite decimal number: no space before or after it. Negative values give 0; values beyond
@@ -22,7 +35,7 @@ bool is_blank(std::string_view text);
 std::string short_mode_name(std::uint8_t mode);
 
 // The frequency parses, and neither category nor name is blank.
-bool memory_form_valid(const RadioApp& app);
+bool memory_form_valid(const MemoryForm& form);
 
 // Stores the form's memory: an update of the memory being edited (which ends the editing), or a
 // new memory. Then reloads the list and empties name and frequency; category, mode, data mode,
@@ -32,8 +45,8 @@ void save_memory_form(RadioApp& app);
 // Frequency, mode, data mode, filter and preamp of the radio into the form.
 void capture_radio_state(RadioApp& app);
 // Back to adding, with name and frequency emptied.
-void cancel_memory_edit(RadioApp& app);
+void cancel_memory_edit(MemoryForm& form);
 // Starts editing a memory: its values fill the form.
-void edit_memory(RadioApp& app, const MemoryRecord& memory);
+void edit_memory(MemoryForm& form, const MemoryRecord& memory);
 // Deletes without asking and reloads; an emptied table comes back with the default memories.
 void remove_memory(RadioApp& app, std::int32_t id);

@@ -12,7 +12,7 @@ RadioApp::RadioApp(AppServices services) : services_(std::move(services)) {
     describe_ports();
     const std::optional<std::string> radio_port = single_radio_port(available_ports, port_descriptions);
     const std::string default_port = default_port_name(available_ports, radio_port);
-    memories = StationDb::initialize_database();
+    reload_memories();
     apply_settings(*this, services_.load_settings(), default_port);
     // A saved port that has gone (the radio came back under another name) gives way to the radio.
     if (radio_port && std::find(available_ports.begin(), available_ports.end(), port_name) == available_ports.end())
@@ -40,9 +40,11 @@ void RadioApp::set_frequency(std::int64_t hz) {
 }
 
 void RadioApp::refresh_lookups() {
-    search_results = services_.search_stations(search_text, state.frequency);
-    probable_stations = services_.stations_near(state.frequency);
+    lists.search_results = services_.search_stations(lists.search_text, state.frequency);
+    lists.probable_stations = services_.stations_near(state.frequency);
 }
+
+void RadioApp::reload_memories() { lists.memories = services_.load_memories(); }
 
 void RadioApp::search_station_on_web(std::string_view name, std::uint64_t hz) const {
     services_.open_url(station_search_url(StationDb::search_host(), name, hz));

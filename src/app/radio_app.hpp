@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "app/csv_actions.hpp"
+#include "app/memory_form.hpp"
 #include "app/radio_state.hpp"
 #include "app/scope_state.hpp"
+#include "app/station_lists.hpp"
 #include "app/transmission.hpp"
 #include "common/url_opener.hpp"
 #include "comm/link_connection.hpp"
@@ -47,6 +50,9 @@ struct AppServices {
         };
     RepaintRequest repaint = [] {};
     std::function<void(const std::string&)> open_url = open_in_browser;
+    // The memories table of memories.db, made with the other tables and the default memories
+    // when missing; an emptied table comes back with the default memories.
+    std::function<std::vector<MemoryRecord>()> load_memories = [] { return StationDb::initialize_database(); };
     // The settings table of memories.db.
     std::function<SettingsMap()> load_settings = [] { return StationDb::load_settings(); };
     std::function<Status(const SettingsPairs&)> save_settings = [](const SettingsPairs& pairs) {
@@ -110,10 +116,7 @@ public:
     // ---- Texts, lists and channels of the data side -----------------------------------------
     std::string status_text = "Prêt (memories.db actif)";
     std::optional<Receiver<std::string>> status_rx;
-    std::vector<MemoryRecord> memories;
-    std::string search_text;
-    std::vector<EibiStation> search_results;
-    std::vector<EibiStation> probable_stations;
+    StationLists lists;
     std::string info_text;
 
     // ---- Echo and push-to-talk guards ---------------------------------------------------------
@@ -127,26 +130,16 @@ public:
     };
     std::optional<PttSent> last_ptt_sent;
 
-    // ---- Memory form -------------------------------------------------------------------------
-    std::string edit_category = "📻 RADIODIFFUSION (SWL)";
-    std::string edit_name;
-    std::string edit_frequency;
-    std::uint8_t edit_mode = mode_code::am;
-    bool edit_is_data = false;
-    std::uint8_t edit_filter = 1;
-    std::uint8_t edit_preamp = 0;
-    std::optional<std::int32_t> editing_id;
+    MemoryForm memory_form;
 
-    // ---- CSV window ------------------------------------------------------------------------------
-    std::string settings_csv_path = "settings_backup.csv";
-    std::string memories_csv_path = "memories_backup.csv";
-    std::string eibi_csv_path = "eibi_backup.csv";
-    std::string csv_status = "En attente...";
+    CsvForm csv;
 
     // ---- Shared operations -------------------------------------------------------------------
     // Clamps into the tunable range, stores on the active VFO, tells the radio, refreshes lists.
     void set_frequency(std::int64_t hz);
     void refresh_lookups();
+    // Reads the memories table again, after any change to it.
+    void reload_memories();
     // Stamps the echo guard; every local change of a radio value calls it.
     void mark_local_change() { last_local_change = Clock::now(); }
     // Sends a command when a link is up; otherwise the change stays local.

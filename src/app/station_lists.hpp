@@ -7,6 +7,14 @@
 
 #include "database/station_db.hpp"
 
+// The lists the station column and the memory manager show.
+struct StationLists {
+    std::vector<MemoryRecord> memories;
+    std::string search_text;  // the schedule search as typed
+    std::vector<EibiStation> search_results;
+    std::vector<EibiStation> probable_stations;  // on the air near the frequency
+};
+
 // A frequency in megahertz as the lists show it: 06.070.
 std::string list_mhz(std::uint64_t hz);
 

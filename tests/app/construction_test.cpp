@@ -41,19 +41,19 @@ TEST_F(ConstructionTest, EmptyDirectoryAndNoPortGiveTheDefaults) {
     EXPECT_FALSE(app.status_rx);
     EXPECT_FALSE(app.stop_flag->raised());
     EXPECT_EQ(app.status_text, "Prêt (memories.db actif)");
-    EXPECT_EQ(app.memories.size(), 23u);
+    EXPECT_EQ(app.lists.memories.size(), 23u);
     EXPECT_EQ(app.info_text, kDefaultInfoText);
     EXPECT_TRUE(std::filesystem::exists("memories.db"));
     EXPECT_TRUE(std::filesystem::exists("info.txt"));
 
-    EXPECT_EQ(app.edit_category, "📻 RADIODIFFUSION (SWL)");
-    EXPECT_EQ(app.edit_mode, mode_code::am);
-    EXPECT_EQ(app.edit_filter, 1);
-    EXPECT_FALSE(app.editing_id);
-    EXPECT_EQ(app.settings_csv_path, "settings_backup.csv");
-    EXPECT_EQ(app.memories_csv_path, "memories_backup.csv");
-    EXPECT_EQ(app.eibi_csv_path, "eibi_backup.csv");
-    EXPECT_EQ(app.csv_status, "En attente...");
+    EXPECT_EQ(app.memory_form.category, "📻 RADIODIFFUSION (SWL)");
+    EXPECT_EQ(app.memory_form.mode, mode_code::am);
+    EXPECT_EQ(app.memory_form.filter, 1);
+    EXPECT_FALSE(app.memory_form.editing_id);
+    EXPECT_EQ(app.csv.settings_path, "settings_backup.csv");
+    EXPECT_EQ(app.csv.memories_path, "memories_backup.csv");
+    EXPECT_EQ(app.csv.schedule_path, "eibi_backup.csv");
+    EXPECT_EQ(app.csv.status, "En attente...");
 }
 
 TEST_F(ConstructionTest, DefaultPortIsTheFirstEnumeratedUnlessASettingNamesOne) {
@@ -102,7 +102,7 @@ TEST_F(ConstructionTest, UnusableDatabaseStillStartsWithDefaults) {
     // A directory where the database file should be: it can be neither opened nor created.
     std::filesystem::create_directory("memories.db");
     RadioApp app(no_ports());
-    EXPECT_TRUE(app.memories.empty());
+    EXPECT_TRUE(app.lists.memories.empty());
     EXPECT_EQ(app.state.frequency, 14'074'000u);
     EXPECT_EQ(app.info_text, kDefaultInfoText);
 }

@@ -30,29 +30,29 @@ TEST_F(CsvActionsTest, StatusTellsEachOutcome) {
     RadioApp app(no_ports());
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.table));
-        std::string& path = csv_path(app, c.table);
+        std::string& path = csv_path(app.csv, c.table);
         export_csv(app, c.table);
-        EXPECT_EQ(app.csv_status, c.exported);
+        EXPECT_EQ(app.csv.status, c.exported);
         import_csv(app, c.table);
-        EXPECT_EQ(app.csv_status, c.imported);
+        EXPECT_EQ(app.csv.status, c.imported);
 
         for (const char* unreadable : {"", "absent.csv"}) {
             path = unreadable;
             import_csv(app, c.table);
-            EXPECT_EQ(app.csv_status, "\tErreur : No such file or directory") << unreadable;
+            EXPECT_EQ(app.csv.status, "\tErreur : No such file or directory") << unreadable;
         }
         path = "no-such-folder/backup.csv";
         export_csv(app, c.table);
-        EXPECT_EQ(app.csv_status, "\tErreur : No such file or directory");
+        EXPECT_EQ(app.csv.status, "\tErreur : No such file or directory");
     }
 }
 
 TEST_F(CsvActionsTest, PathsStartOnTheDefaultNames) {
     RadioApp app(no_ports());
-    EXPECT_EQ(csv_path(app, CsvTable::settings), "settings_backup.csv");
-    EXPECT_EQ(csv_path(app, CsvTable::memories), "memories_backup.csv");
-    EXPECT_EQ(csv_path(app, CsvTable::schedule), "eibi_backup.csv");
-    EXPECT_EQ(app.csv_status, "En attente...");
+    EXPECT_EQ(csv_path(app.csv, CsvTable::settings), "settings_backup.csv");
+    EXPECT_EQ(csv_path(app.csv, CsvTable::memories), "memories_backup.csv");
+    EXPECT_EQ(csv_path(app.csv, CsvTable::schedule), "eibi_backup.csv");
+    EXPECT_EQ(app.csv.status, "En attente...");
 }
 
 // Port, speed, frequency and TX lock reach the running application, each by its own rule;
@@ -84,7 +84,7 @@ TEST_F(CsvActionsTest, SettingsRestoreAppliesFourKeys) {
         write_bytes("settings_backup.csv", std::string("key;value\n") + c.lines);
 
         import_csv(app, CsvTable::settings);
-        EXPECT_EQ(app.csv_status, "Réglages importés !");
+        EXPECT_EQ(app.csv.status, "Réglages importés !");
         EXPECT_EQ(app.port_name, c.port);
         EXPECT_EQ(app.baud_rate, c.baud);
         EXPECT_EQ(app.state.frequency, c.frequency);
@@ -109,33 +109,33 @@ TEST_F(CsvActionsTest, MemoriesRestoreReplacesTheList) {
     ASSERT_TRUE(StationDb::delete_memory(saved.front().id));
 
     import_csv(app, CsvTable::memories);
-    EXPECT_EQ(app.csv_status, "Mémoires restaurées !");
-    EXPECT_EQ(without_ids(app.memories), without_ids(saved));
-    EXPECT_EQ(app.memories, StationDb::list_memories());
+    EXPECT_EQ(app.csv.status, "Mémoires restaurées !");
+    EXPECT_EQ(without_ids(app.lists.memories), without_ids(saved));
+    EXPECT_EQ(app.lists.memories, StationDb::list_memories());
 
     // A file without rows empties the table, and the reload brings the 23 defaults back.
     write_bytes("memories_backup.csv", "category;name;frequency;mode;is_data;filter;preamp\n");
     import_csv(app, CsvTable::memories);
-    EXPECT_EQ(app.memories.size(), 23u);
+    EXPECT_EQ(app.lists.memories.size(), 23u);
 }
 
 TEST_F(CsvActionsTest, FailedRestoresChangeNothingInTheApplication) {
     RadioApp app(no_ports());
-    app.memories.clear();
+    app.lists.memories.clear();
     app.port_name = "COM7";
-    for (CsvTable table : kTables) csv_path(app, table) = "absent.csv";
+    for (CsvTable table : kTables) csv_path(app.csv, table) = "absent.csv";
     for (CsvTable table : kTables) import_csv(app, table);
-    EXPECT_TRUE(app.memories.empty());
+    EXPECT_TRUE(app.lists.memories.empty());
     EXPECT_EQ(app.port_name, "COM7");
 }
 
 TEST_F(CsvActionsTest, ScheduleRestoreRefreshesTheStationListsAtOnce) {
     RadioApp app(no_ports());
-    ASSERT_TRUE(app.probable_stations.empty());
+    ASSERT_TRUE(app.lists.probable_stations.empty());
     write_bytes("eibi_backup.csv", "frequency;station;time;language;target\n14075000;Balise;0000-2400;E;Eu\n");
 
     import_csv(app, CsvTable::schedule);
-    EXPECT_EQ(app.csv_status, "EiBi importée !");
-    EXPECT_EQ(app.probable_stations, (std::vector<EibiStation>{{14'075'000, "Balise", "0000-2400", "E", "Eu"}}));
-    ASSERT_EQ(app.search_results.size(), 1u);
+    EXPECT_EQ(app.csv.status, "EiBi importée !");
+    EXPECT_EQ(app.lists.probable_stations, (std::vector<EibiStation>{{14'075'000, "Balise", "0000-2400", "E", "Eu"}}));
+    ASSERT_EQ(app.lists.search_results.size(), 1u);
 }

@@ -10,7 +10,7 @@
 namespace {
 
 std::optional<MemoryRecord> memory_named(const RadioApp& app, const std::string& name) {
-    for (const MemoryRecord& memory : app.memories)
+    for (const MemoryRecord& memory : app.lists.memories)
         if (memory.name == name) return memory;
     return std::nullopt;
 }
@@ -77,100 +77,100 @@ TEST(MemoryFormTextTest, BlankTextsAndShortModeNames) {
 class MemoryFormTest : public AppTest {
 protected:
     MemoryFormTest() : app(no_ports()) {
-        app.edit_category = "⏰ SIGNAUX HORAIRES";
-        app.edit_name = "Essai";
-        app.edit_frequency = "14,074";
+        app.memory_form.category = "⏰ SIGNAUX HORAIRES";
+        app.memory_form.name = "Essai";
+        app.memory_form.frequency = "14,074";
     }
 
     RadioApp app;
 };
 
 TEST_F(MemoryFormTest, ValidOnlyWithAReadableFrequencyAndACategoryAndAName) {
-    EXPECT_TRUE(memory_form_valid(app));
+    EXPECT_TRUE(memory_form_valid(app.memory_form));
     const struct {
-        std::string RadioApp::*field;
+        std::string MemoryForm::*field;
         const char* text;
     } spoilers[] = {
-        {&RadioApp::edit_frequency, "14.074 "},
-        {&RadioApp::edit_frequency, ""},
-        {&RadioApp::edit_name, "   "},
-        {&RadioApp::edit_name, ""},
-        {&RadioApp::edit_category, " \t"},
+        {&MemoryForm::frequency, "14.074 "},
+        {&MemoryForm::frequency, ""},
+        {&MemoryForm::name, "   "},
+        {&MemoryForm::name, ""},
+        {&MemoryForm::category, " \t"},
     };
     for (const auto& spoiler : spoilers) {
         SCOPED_TRACE(spoiler.text);
-        const std::string kept = app.*spoiler.field;
-        app.*spoiler.field = spoiler.text;
-        EXPECT_FALSE(memory_form_valid(app));
+        const std::string kept = app.memory_form.*spoiler.field;
+        app.memory_form.*spoiler.field = spoiler.text;
+        EXPECT_FALSE(memory_form_valid(app.memory_form));
         save_memory_form(app);
         EXPECT_EQ(StationDb::list_memories().size(), 23u);
-        app.*spoiler.field = kept;
+        app.memory_form.*spoiler.field = kept;
     }
 }
 
 TEST_F(MemoryFormTest, AddingStoresAsTypedAndEmptiesOnlyNameAndFrequency) {
-    app.edit_name = " Balise FT8 ";
-    app.edit_mode = mode_code::usb;
-    app.edit_is_data = true;
-    app.edit_filter = 2;
-    app.edit_preamp = 1;
+    app.memory_form.name = " Balise FT8 ";
+    app.memory_form.mode = mode_code::usb;
+    app.memory_form.is_data = true;
+    app.memory_form.filter = 2;
+    app.memory_form.preamp = 1;
     save_memory_form(app);
 
     const auto stored = memory_named(app, " Balise FT8 ");  // untrimmed
     ASSERT_TRUE(stored);
     EXPECT_EQ(*stored, (MemoryRecord{stored->id, "⏰ SIGNAUX HORAIRES", " Balise FT8 ", 14'074'000, mode_code::usb,
                                      true, 2, 1}));
-    EXPECT_EQ(app.memories, StationDb::list_memories());
-    EXPECT_EQ(app.edit_name, "");
-    EXPECT_EQ(app.edit_frequency, "");
-    EXPECT_EQ(app.edit_category, "⏰ SIGNAUX HORAIRES");
-    EXPECT_EQ(app.edit_mode, mode_code::usb);
-    EXPECT_TRUE(app.edit_is_data);
-    EXPECT_EQ(app.edit_filter, 2);
-    EXPECT_EQ(app.edit_preamp, 1);
-    EXPECT_FALSE(app.editing_id);
+    EXPECT_EQ(app.lists.memories, StationDb::list_memories());
+    EXPECT_EQ(app.memory_form.name, "");
+    EXPECT_EQ(app.memory_form.frequency, "");
+    EXPECT_EQ(app.memory_form.category, "⏰ SIGNAUX HORAIRES");
+    EXPECT_EQ(app.memory_form.mode, mode_code::usb);
+    EXPECT_TRUE(app.memory_form.is_data);
+    EXPECT_EQ(app.memory_form.filter, 2);
+    EXPECT_EQ(app.memory_form.preamp, 1);
+    EXPECT_FALSE(app.memory_form.editing_id);
 }
 
 TEST_F(MemoryFormTest, EditingFillsTheFormAndSavingUpdatesThatMemory) {
-    MemoryRecord target = app.memories.front();
+    MemoryRecord target = app.lists.memories.front();
     target.frequency = 7'100'000;
     target.mode = mode_code::lsb;
     target.is_data = true;
     target.filter = 3;
     target.preamp = 2;
-    edit_memory(app, target);
-    EXPECT_EQ(app.editing_id, target.id);
-    EXPECT_EQ(app.edit_category, target.category);
-    EXPECT_EQ(app.edit_name, target.name);
-    EXPECT_EQ(app.edit_frequency, "7.100000");
-    EXPECT_EQ(app.edit_mode, mode_code::lsb);
-    EXPECT_TRUE(app.edit_is_data);
-    EXPECT_EQ(app.edit_filter, 3);
-    EXPECT_EQ(app.edit_preamp, 2);
+    edit_memory(app.memory_form, target);
+    EXPECT_EQ(app.memory_form.editing_id, target.id);
+    EXPECT_EQ(app.memory_form.category, target.category);
+    EXPECT_EQ(app.memory_form.name, target.name);
+    EXPECT_EQ(app.memory_form.frequency, "7.100000");
+    EXPECT_EQ(app.memory_form.mode, mode_code::lsb);
+    EXPECT_TRUE(app.memory_form.is_data);
+    EXPECT_EQ(app.memory_form.filter, 3);
+    EXPECT_EQ(app.memory_form.preamp, 2);
 
-    app.edit_name = "Renommée";
+    app.memory_form.name = "Renommée";
     save_memory_form(app);
-    EXPECT_FALSE(app.editing_id);
-    EXPECT_EQ(app.memories.size(), 23u);
+    EXPECT_FALSE(app.memory_form.editing_id);
+    EXPECT_EQ(app.lists.memories.size(), 23u);
     const auto updated = memory_named(app, "Renommée");
     ASSERT_TRUE(updated);
     EXPECT_EQ(*updated, (MemoryRecord{target.id, target.category, "Renommée", 7'100'000, mode_code::lsb, true, 3, 2}));
-    EXPECT_EQ(app.edit_name, "");
-    EXPECT_EQ(app.edit_frequency, "");
+    EXPECT_EQ(app.memory_form.name, "");
+    EXPECT_EQ(app.memory_form.frequency, "");
 }
 
 TEST_F(MemoryFormTest, CancelReturnsToAddingAndKeepsTheCategory) {
-    edit_memory(app, app.memories.back());
-    cancel_memory_edit(app);
-    EXPECT_FALSE(app.editing_id);
-    EXPECT_EQ(app.edit_name, "");
-    EXPECT_EQ(app.edit_frequency, "");
-    EXPECT_EQ(app.edit_category, app.memories.back().category);
-    EXPECT_EQ(app.memories, StationDb::list_memories());
+    edit_memory(app.memory_form, app.lists.memories.back());
+    cancel_memory_edit(app.memory_form);
+    EXPECT_FALSE(app.memory_form.editing_id);
+    EXPECT_EQ(app.memory_form.name, "");
+    EXPECT_EQ(app.memory_form.frequency, "");
+    EXPECT_EQ(app.memory_form.category, app.lists.memories.back().category);
+    EXPECT_EQ(app.lists.memories, StationDb::list_memories());
 }
 
 TEST_F(MemoryFormTest, CaptureTakesTheRadioStateAndLeavesCategoryNameAndEditing) {
-    app.editing_id = 4;
+    app.memory_form.editing_id = 4;
     RadioState& s = app.state;
     s.frequency = 14'074'000;
     s.mode = mode_code::cw;
@@ -178,35 +178,35 @@ TEST_F(MemoryFormTest, CaptureTakesTheRadioStateAndLeavesCategoryNameAndEditing)
     s.filter = 3;
     s.preamp = 2;
     capture_radio_state(app);
-    EXPECT_EQ(app.edit_frequency, "14.074000");
-    EXPECT_EQ(app.edit_mode, mode_code::cw);
-    EXPECT_TRUE(app.edit_is_data);
-    EXPECT_EQ(app.edit_filter, 3);
-    EXPECT_EQ(app.edit_preamp, 2);
-    EXPECT_EQ(app.edit_category, "⏰ SIGNAUX HORAIRES");
-    EXPECT_EQ(app.edit_name, "Essai");
-    EXPECT_EQ(app.editing_id, 4);
+    EXPECT_EQ(app.memory_form.frequency, "14.074000");
+    EXPECT_EQ(app.memory_form.mode, mode_code::cw);
+    EXPECT_TRUE(app.memory_form.is_data);
+    EXPECT_EQ(app.memory_form.filter, 3);
+    EXPECT_EQ(app.memory_form.preamp, 2);
+    EXPECT_EQ(app.memory_form.category, "⏰ SIGNAUX HORAIRES");
+    EXPECT_EQ(app.memory_form.name, "Essai");
+    EXPECT_EQ(app.memory_form.editing_id, 4);
 }
 
 TEST_F(MemoryFormTest, DeletingTheMemoryBeingEditedKeepsEditingAndTheLaterSaveChangesNothing) {
-    const MemoryRecord target = app.memories.front();
-    edit_memory(app, target);
+    const MemoryRecord target = app.lists.memories.front();
+    edit_memory(app.memory_form, target);
     remove_memory(app, target.id);
-    EXPECT_EQ(app.memories.size(), 22u);
-    EXPECT_EQ(app.editing_id, target.id);
+    EXPECT_EQ(app.lists.memories.size(), 22u);
+    EXPECT_EQ(app.memory_form.editing_id, target.id);
 
-    app.edit_name = "Fantôme";
+    app.memory_form.name = "Fantôme";
     save_memory_form(app);
     EXPECT_FALSE(memory_named(app, "Fantôme"));
-    EXPECT_EQ(app.memories.size(), 22u);
-    EXPECT_FALSE(app.editing_id);
+    EXPECT_EQ(app.lists.memories.size(), 22u);
+    EXPECT_FALSE(app.memory_form.editing_id);
 }
 
 TEST_F(MemoryFormTest, DeletingEveryMemoryBringsTheDefaultsBackUnderNewIds) {
     std::int32_t highest = 0;
-    for (const MemoryRecord& memory : app.memories) highest = std::max(highest, memory.id);
-    while (!app.memories.empty() && app.memories.front().id <= highest) remove_memory(app, app.memories.front().id);
+    for (const MemoryRecord& memory : app.lists.memories) highest = std::max(highest, memory.id);
+    while (!app.lists.memories.empty() && app.lists.memories.front().id <= highest) remove_memory(app, app.lists.memories.front().id);
 
-    ASSERT_EQ(app.memories.size(), 23u);
-    for (const MemoryRecord& memory : app.memories) EXPECT_GT(memory.id, highest);
+    ASSERT_EQ(app.lists.memories.size(), 23u);
+    for (const MemoryRecord& memory : app.lists.memories) EXPECT_GT(memory.id, highest);
 }

@@ -7,7 +7,7 @@ using MemoryListTest = AppTest;
 
 TEST_F(MemoryListTest, CategoriesInByteOrderEachWithItsMemoriesByFrequency) {
     const RadioApp app(no_ports());
-    const MemoryGroups groups = group_by_category(app.memories);
+    const MemoryGroups groups = group_by_category(app.lists.memories);
 
     std::vector<std::string> categories;
     for (const auto& [category, memories] : groups) categories.push_back(category);

@@ -77,15 +77,15 @@ TEST_F(BadStorageTest, GarbageDatabaseStartsEmptyAndIsLeftAlone) {
     for (const Section& s : kSections) backups.push_back(read_bytes(s.path));
 
     start();
-    EXPECT_TRUE(app->memories.empty());
+    EXPECT_TRUE(app->lists.memories.empty());
     EXPECT_EQ(app->state.frequency, 14'074'000u);
     for (std::size_t i = 0; i < std::size(kSections); ++i) {
         SCOPED_TRACE(kSections[i].id);
         ASSERT_TRUE(ui->click(kCsvWindowTitle, std::string("Exporter##") + kSections[i].id));
-        EXPECT_EQ(app->csv_status, "\tErreur : file is not a database");
+        EXPECT_EQ(app->csv.status, "\tErreur : file is not a database");
         EXPECT_EQ(read_bytes(kSections[i].path), backups[i]);
         ASSERT_TRUE(ui->click(kCsvWindowTitle, std::string("Importer##") + kSections[i].id));
-        EXPECT_EQ(app->csv_status, "\tErreur : file is not a database");
+        EXPECT_EQ(app->csv.status, "\tErreur : file is not a database");
     }
     app->on_exit();
     EXPECT_EQ(read_bytes("memories.db"), garbage);
@@ -103,7 +103,7 @@ TEST_F(BadStorageTest, FullDiskDuringAnExportKeepsTheLastGoodBackup) {
             const FileSizeLimit disk_full(kDiskRoom);
             ASSERT_TRUE(ui->click(kCsvWindowTitle, std::string("Exporter##") + s.id));
         }
-        EXPECT_EQ(app->csv_status, "\tErreur : File too large");
+        EXPECT_EQ(app->csv.status, "\tErreur : File too large");
         EXPECT_EQ(read_bytes(s.path), good);
         EXPECT_FALSE(fs::exists(std::string(s.path) + ".tmp"));
     }
@@ -132,10 +132,10 @@ TEST_F(BadStorageTest, ReadOnlyWorkingDirectoryStartsAndRefusesEveryWrite) {
         std::string said;
         for (const Section& s : kSections) {
             export_csv(read_only, s.table);
-            said += read_only.csv_status + "\n";
+            said += read_only.csv.status + "\n";
         }
-        read_only.edit_name = "Balise";
-        read_only.edit_frequency = "14.1";
+        read_only.memory_form.name = "Balise";
+        read_only.memory_form.frequency = "14.1";
         save_memory_form(read_only);
         said += read_only.status_text + "\n";
         read_only.on_exit();

@@ -51,7 +51,7 @@ TEST_F(LockedWindowTest, RefusedMemoryKeepsTheFormAndSaysWhy) {
     ui->type_text("Balise");
     ASSERT_TRUE(ui->click(kMemoryWindowTitle, "##edit_frequency"));
     ui->type_text("14,1");
-    const auto memories = app->memories;
+    const auto memories = app->lists.memories;
     {
         const WriteLock lock;
         const auto waited = time_of([&] { ASSERT_TRUE(ui->click(kMemoryWindowTitle, kAdd)); });
@@ -60,22 +60,22 @@ TEST_F(LockedWindowTest, RefusedMemoryKeepsTheFormAndSaysWhy) {
         expect_quick_frame();
     }
     EXPECT_EQ(app->status_text, "Erreur : mémoire non enregistrée (database is locked)");
-    EXPECT_EQ(app->edit_name, "Balise");
-    EXPECT_EQ(app->edit_frequency, "14,1");
-    EXPECT_EQ(app->memories, memories);
+    EXPECT_EQ(app->memory_form.name, "Balise");
+    EXPECT_EQ(app->memory_form.frequency, "14,1");
+    EXPECT_EQ(app->lists.memories, memories);
     EXPECT_EQ(StationDb::list_memories(), memories);
 
     // Once the other program lets go, the same click stores it.
     ASSERT_TRUE(ui->click(kMemoryWindowTitle, kAdd));
-    EXPECT_EQ(app->memories.size(), memories.size() + 1);
-    EXPECT_EQ(app->edit_name, "");
+    EXPECT_EQ(app->lists.memories.size(), memories.size() + 1);
+    EXPECT_EQ(app->memory_form.name, "");
 }
 
 TEST_F(LockedWindowTest, ScheduleRestoreSaysTheDatabaseIsLocked) {
     ui->view.show_csv_window = true;
     ui->frames(2);
     ASSERT_TRUE(ui->click(kCsvWindowTitle, "Exporter##eibi"));
-    ASSERT_EQ(app->csv_status, "EiBi exportée !");
+    ASSERT_EQ(app->csv.status, "EiBi exportée !");
     ASSERT_TRUE(StationDb::import_schedule_text("kHz;\n9900;0000-2400;;USA;VOA;E;Af\n", {}).starts_with("Succès"));
     const auto before = eibi_rows();
     {
@@ -85,7 +85,7 @@ TEST_F(LockedWindowTest, ScheduleRestoreSaysTheDatabaseIsLocked) {
         EXPECT_LT(waited, kLongestWait);
         expect_quick_frame();
     }
-    EXPECT_EQ(app->csv_status, "\tErreur : database is locked");
+    EXPECT_EQ(app->csv.status, "\tErreur : database is locked");
     EXPECT_EQ(eibi_rows(), before);
 }
 

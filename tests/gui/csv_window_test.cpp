@@ -49,9 +49,9 @@ TEST_F(CsvWindowTest, EachButtonReportsItsOutcome) {
     for (const Section& s : kSections) {
         SCOPED_TRACE(s.id);
         ASSERT_TRUE(press("Exporter", s.id));
-        EXPECT_EQ(app->csv_status, s.exported);
+        EXPECT_EQ(app->csv.status, s.exported);
         ASSERT_TRUE(press("Importer", s.id));
-        EXPECT_EQ(app->csv_status, s.imported);
+        EXPECT_EQ(app->csv.status, s.imported);
     }
 }
 
@@ -61,27 +61,27 @@ TEST_F(CsvWindowTest, UnreadablePathsShowTheSystemsMessage) {
         for (const std::string path : {"", "absent.csv"}) {
             type_path(s.id, path);
             ASSERT_TRUE(press("Importer", s.id));
-            EXPECT_EQ(app->csv_status, "\tErreur : No such file or directory") << path;
+            EXPECT_EQ(app->csv.status, "\tErreur : No such file or directory") << path;
         }
     }
-    EXPECT_EQ(app->memories_csv_path, "absent.csv");
+    EXPECT_EQ(app->csv.memories_path, "absent.csv");
 }
 
 TEST_F(CsvWindowTest, OversizedFileIsRefusedOnTheStatusLine) {
     write_bytes("huge.csv", "h\n");
     std::filesystem::resize_file("huge.csv", kMaxTextFileBytes + 1);
     type_path("memories", "huge.csv");
-    const std::vector<MemoryRecord> memories = app->memories;
+    const std::vector<MemoryRecord> memories = app->lists.memories;
     ASSERT_TRUE(press("Importer", "memories"));
-    EXPECT_EQ(app->csv_status, "\tErreur : le fichier dépasse 64 Mio");
-    EXPECT_EQ(app->memories, memories);
+    EXPECT_EQ(app->csv.status, "\tErreur : le fichier dépasse 64 Mio");
+    EXPECT_EQ(app->lists.memories, memories);
 }
 
 TEST_F(CsvWindowTest, SettingsRestoreRetunesTheApplication) {
     write_bytes("settings_backup.csv", "key;value\nfrequency;7100000\ntx_lock;true\nbaud_rate;9600x\n");
     app->tx_lock = true;
     ASSERT_TRUE(press("Importer", "settings"));
-    EXPECT_EQ(app->csv_status, "Réglages importés !");
+    EXPECT_EQ(app->csv.status, "Réglages importés !");
     EXPECT_EQ(app->state.frequency, 7'100'000u);
     EXPECT_FALSE(app->tx_lock);
     EXPECT_EQ(app->baud_rate, 115200u);
@@ -89,23 +89,23 @@ TEST_F(CsvWindowTest, SettingsRestoreRetunesTheApplication) {
 
 TEST_F(CsvWindowTest, MemoriesRestoreReloadsTheList) {
     ASSERT_TRUE(press("Exporter", "memories"));
-    const std::vector<MemoryRecord> before = app->memories;
+    const std::vector<MemoryRecord> before = app->lists.memories;
     const auto by_id = [](const MemoryRecord& a, const MemoryRecord& b) { return a.id < b.id; };
     const std::int32_t last_id = std::max_element(before.begin(), before.end(), by_id)->id;
-    app->memories.clear();
+    app->lists.memories.clear();
     ASSERT_TRUE(press("Importer", "memories"));
-    ASSERT_EQ(app->memories.size(), before.size());
+    ASSERT_EQ(app->lists.memories.size(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i) {
-        EXPECT_EQ(app->memories[i].name, before[i].name);
-        EXPECT_GT(app->memories[i].id, last_id);  // the same list in new rows
+        EXPECT_EQ(app->lists.memories[i].name, before[i].name);
+        EXPECT_GT(app->lists.memories[i].id, last_id);  // the same list in new rows
     }
 }
 
 TEST_F(CsvWindowTest, ScheduleRestoreRefreshesTheProbableStationsAtOnce) {
     write_bytes("eibi_backup.csv", "frequency;station;time;language;target\n14074500;Balise;0000-2400;E;Eu\n");
     ASSERT_TRUE(press("Importer", "eibi"));
-    ASSERT_EQ(app->probable_stations.size(), 1u);
-    EXPECT_EQ(app->probable_stations.front().station, "Balise");
+    ASSERT_EQ(app->lists.probable_stations.size(), 1u);
+    EXPECT_EQ(app->lists.probable_stations.front().station, "Balise");
 }
 
 TEST_F(CsvWindowTest, ContentFitsTheWindowWithItsColours) {

@@ -39,12 +39,12 @@ protected:
 
     // Replaces the whole table with these memories and returns them as stored (ids included).
     std::vector<MemoryRecord> keep_only(const std::vector<MemoryRecord>& wanted) {
-        for (const MemoryRecord& old : app->memories) EXPECT_TRUE(StationDb::delete_memory(old.id).ok());
+        for (const MemoryRecord& old : app->lists.memories) EXPECT_TRUE(StationDb::delete_memory(old.id).ok());
         for (const MemoryRecord& m : wanted)
             EXPECT_TRUE(
                 StationDb::insert_memory(m.category, m.name, m.frequency, m.mode, m.is_data, m.filter, m.preamp).ok());
-        app->memories = StationDb::initialize_database();
-        return app->memories;
+        app->lists.memories = StationDb::initialize_database();
+        return app->lists.memories;
     }
 
     // The memory page alone, in a window of its own, as the station column shows it.
@@ -102,15 +102,15 @@ TEST_F(MemoryWindowTest, TypedMemoryWithACommaIsStoredAndTheFormIsReadyForTheNex
     ASSERT_TRUE(ui->click(kMemoryWindowTitle, "Heure"));
     ASSERT_TRUE(ui->click(kMemoryWindowTitle, kAdd));
 
-    const auto stored = std::find_if(app->memories.begin(), app->memories.end(),
+    const auto stored = std::find_if(app->lists.memories.begin(), app->lists.memories.end(),
                                      [](const MemoryRecord& m) { return m.name == "Balise à 8 h"; });
-    ASSERT_NE(stored, app->memories.end());
+    ASSERT_NE(stored, app->lists.memories.end());
     EXPECT_EQ(stored->frequency, 14'074'000u);
     EXPECT_EQ(stored->category, kTimeSignals);
     EXPECT_EQ(stored->mode, mode_code::am);
-    EXPECT_EQ(app->edit_name, "");
-    EXPECT_EQ(app->edit_frequency, "");
-    EXPECT_EQ(app->edit_category, kTimeSignals);
+    EXPECT_EQ(app->memory_form.name, "");
+    EXPECT_EQ(app->memory_form.frequency, "");
+    EXPECT_EQ(app->memory_form.category, kTimeSignals);
 }
 
 TEST_F(MemoryWindowTest, SaveIsEnabledOnlyForAValidForm) {
@@ -123,15 +123,15 @@ TEST_F(MemoryWindowTest, SaveIsEnabledOnlyForAValidForm) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frequency + std::string("|") + c.name);
-        app->edit_frequency = c.frequency;
-        app->edit_name = c.name;
+        app->memory_form.frequency = c.frequency;
+        app->memory_form.name = c.name;
         const auto button = ui->locate(kMemoryWindowTitle, kAdd);
         ASSERT_TRUE(button);
         ui->move_to(*button);
         EXPECT_EQ(GImGui->HoveredIdDisabled, !c.enabled);
         ui->click_at(*button);
-        EXPECT_EQ(app->memories.size(), c.enabled ? 24u : 23u);
-        EXPECT_EQ(app->edit_name, c.enabled ? "" : c.name);
+        EXPECT_EQ(app->lists.memories.size(), c.enabled ? 24u : 23u);
+        EXPECT_EQ(app->memory_form.name, c.enabled ? "" : c.name);
     }
 }
 
@@ -144,20 +144,20 @@ TEST_F(MemoryWindowTest, FormControlsSetTheirBuffersAndCaptureTakesTheRadio) {
     const ImGuiWindow* popup = GImGui->NavWindow;
     ASSERT_TRUE(popup && (popup->Flags & ImGuiWindowFlags_Popup));
     ASSERT_TRUE(ui->click(popup->Name, "CW"));
-    EXPECT_TRUE(app->edit_is_data);
-    EXPECT_EQ(app->edit_filter, 3);
-    EXPECT_EQ(app->edit_preamp, 2);
-    EXPECT_EQ(app->edit_mode, mode_code::cw);
+    EXPECT_TRUE(app->memory_form.is_data);
+    EXPECT_EQ(app->memory_form.filter, 3);
+    EXPECT_EQ(app->memory_form.preamp, 2);
+    EXPECT_EQ(app->memory_form.mode, mode_code::cw);
 
     app->state.frequency = 7'074'000;
     app->state.mode = mode_code::usb;
     app->state.is_data_mode = false;
     ASSERT_TRUE(ui->click(kMemoryWindowTitle, "Capturer l'état actuel"));
-    EXPECT_EQ(app->edit_frequency, "7.074000");
-    EXPECT_EQ(app->edit_mode, mode_code::usb);
-    EXPECT_FALSE(app->edit_is_data);
-    EXPECT_EQ(app->edit_filter, 1);
-    EXPECT_EQ(app->edit_preamp, 0);
+    EXPECT_EQ(app->memory_form.frequency, "7.074000");
+    EXPECT_EQ(app->memory_form.mode, mode_code::usb);
+    EXPECT_FALSE(app->memory_form.is_data);
+    EXPECT_EQ(app->memory_form.filter, 1);
+    EXPECT_EQ(app->memory_form.preamp, 0);
     EXPECT_TRUE(sent().empty());
 }
 
@@ -166,26 +166,26 @@ TEST_F(MemoryWindowTest, EditingFillsTheFormSwitchesItsButtonsAndEndsBySaveOrCan
     const std::int32_t id = stored.front().id;
     expand_all();
     ASSERT_TRUE(click_in_list(edit_button_label(id)));
-    EXPECT_EQ(app->editing_id, id);
-    EXPECT_EQ(app->edit_frequency, "7.100000");
-    EXPECT_EQ(app->edit_name, "Quarante");
-    EXPECT_EQ(app->edit_mode, mode_code::cw);
-    EXPECT_TRUE(app->edit_is_data);
+    EXPECT_EQ(app->memory_form.editing_id, id);
+    EXPECT_EQ(app->memory_form.frequency, "7.100000");
+    EXPECT_EQ(app->memory_form.name, "Quarante");
+    EXPECT_EQ(app->memory_form.mode, mode_code::cw);
+    EXPECT_TRUE(app->memory_form.is_data);
     EXPECT_EQ(app->state.frequency, 14'074'000u);  // the button is not a click on the row
     EXPECT_TRUE(sent().empty());
     EXPECT_FALSE(ui->locate(kMemoryWindowTitle, kAdd));
 
     ASSERT_TRUE(ui->click(kMemoryWindowTitle, "Annuler"));
-    EXPECT_FALSE(app->editing_id);
-    EXPECT_EQ(app->edit_name, "");
+    EXPECT_FALSE(app->memory_form.editing_id);
+    EXPECT_EQ(app->memory_form.name, "");
     EXPECT_FALSE(ui->locate(kMemoryWindowTitle, "Annuler"));
 
     ASSERT_TRUE(click_in_list(edit_button_label(id)));
-    app->edit_name = "Quarante bis";
+    app->memory_form.name = "Quarante bis";
     ASSERT_TRUE(ui->click(kMemoryWindowTitle, kSaveEdit));
-    EXPECT_FALSE(app->editing_id);
-    ASSERT_EQ(app->memories.size(), 1u);
-    EXPECT_EQ(app->memories.front(),
+    EXPECT_FALSE(app->memory_form.editing_id);
+    ASSERT_EQ(app->lists.memories.size(), 1u);
+    EXPECT_EQ(app->lists.memories.front(),
               (MemoryRecord{id, kTimeSignals, "Quarante bis", 7'100'000, mode_code::cw, true, 3, 2}));
 }
 
@@ -194,7 +194,7 @@ TEST_F(MemoryWindowTest, HeadingAndButtonsFollowTheFormState) {
     EXPECT_NE(adding.find("➕ Ajouter une mémoire"), std::string::npos);
     EXPECT_EQ(adding.find("Annuler"), std::string::npos);
 
-    app->editing_id = app->memories.front().id;
+    app->memory_form.editing_id = app->lists.memories.front().id;
     const std::string editing = texts_of_window_content();
     EXPECT_NE(editing.find("Modifier la mémoire"), std::string::npos);
     EXPECT_NE(editing.find(kSaveEdit), std::string::npos);
@@ -206,12 +206,12 @@ TEST_F(MemoryWindowTest, DeleteRemovesAtOnceAndTheLastDeletionBringsTheDefaultsB
     const auto stored = keep_only({memory_at(7'100'000, "Un"), memory_at(7'200'000, "Deux")});
     expand_all();
     ASSERT_TRUE(click_in_list(delete_button_label(stored[0].id)));
-    ASSERT_EQ(app->memories.size(), 1u);
-    EXPECT_EQ(app->memories.front().name, "Deux");
+    ASSERT_EQ(app->lists.memories.size(), 1u);
+    EXPECT_EQ(app->lists.memories.front().name, "Deux");
     EXPECT_TRUE(sent().empty());
 
     ASSERT_TRUE(click_in_list(delete_button_label(stored[1].id)));
-    EXPECT_EQ(app->memories.size(), 23u);
+    EXPECT_EQ(app->lists.memories.size(), 23u);
 }
 
 TEST_F(MemoryWindowTest, ExpandAndCollapseAllActForOneFrameAndSectionsKeepTheirState) {
@@ -271,7 +271,7 @@ TEST_F(MemoryWindowTest, ClickingARowRecallsTheMemoryUnclampedInTheWindowAndOnTh
 }
 
 TEST_F(MemoryWindowTest, AnEmptyListSaysSoInTheWindowAndOnThePage) {
-    app->memories.clear();  // as when the database cannot be opened
+    app->lists.memories.clear();  // as when the database cannot be opened
     EXPECT_NE(texts_of_window_content().find("Aucune mémoire enregistrée."), std::string::npos);
 
     std::string logged;

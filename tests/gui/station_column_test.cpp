@@ -112,7 +112,7 @@ TEST_F(StationColumnTest, ScheduleSearchRunsOnlyOnTheButtonOrEnter) {
     ui->type_text("BBC");
     ui->frames(3);
     EXPECT_TRUE(searches.empty());
-    EXPECT_EQ(app->search_text, "BBC");
+    EXPECT_EQ(app->lists.search_text, "BBC");
 
     ui->tap_key(ImGuiKey_Enter);
     EXPECT_EQ(searches, std::vector<std::string>{"BBC"});
@@ -146,15 +146,15 @@ TEST_F(StationColumnTest, NearbyMemoriesThenScheduleEntries) {
     MemoryRecord memory;
     memory.name = "Ma mémoire";
     memory.frequency = 6'071'500;
-    app->memories = {memory};
+    app->lists.memories = {memory};
     app->set_frequency(6'070'000);
     EXPECT_TRUE(locate_row("##memory0", panel({12, 0})));
     EXPECT_TRUE(locate_row("##station0", panel({12, 0})));
     EXPECT_TRUE(locate_row("##station1", panel({12, 0})));
 
     app->set_frequency(6'072'001);  // 6 070 000 Hz drops out of the list
-    EXPECT_EQ(app->probable_stations.size(), 1u);
-    EXPECT_EQ(app->probable_stations[0].station, "Night Owl");
+    EXPECT_EQ(app->lists.probable_stations.size(), 1u);
+    EXPECT_EQ(app->lists.probable_stations[0].station, "Night Owl");
 }
 
 TEST_F(StationColumnTest, OnAirMarksFollowTheClock) {

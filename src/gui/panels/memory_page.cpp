@@ -39,12 +39,12 @@ bool memory_row(const MemoryRecord& memory, std::uint64_t radio_hz) {
 std::string memory_page_row_id(std::int32_t id) { return "##memory_page_" + std::to_string(id); }
 
 void draw_memory_page(RadioApp& app) {
-    if (app.memories.empty()) {
+    if (app.lists.memories.empty()) {
         text("Aucune mémoire.");
         return;
     }
     std::optional<MemoryRecord> picked;
-    for (const auto& [category, memories] : group_by_category(app.memories)) {
+    for (const auto& [category, memories] : group_by_category(app.lists.memories)) {
         coloured_text(category, kCategoryColour);
         for (const MemoryRecord* memory : memories)
             if (memory_row(*memory, app.state.frequency)) picked = *memory;

@@ -74,8 +74,8 @@ void draw_probable_stations(RadioApp& app, UtcTime utc) {
     coloured_text(header, IM_COL32(100, 200, 255, 255));
     vertical_space(6.0f);
 
-    const auto memories = nearby_memories(app.memories, app.state.frequency);
-    if (memories.empty() && app.probable_stations.empty()) {
+    const auto memories = nearby_memories(app.lists.memories, app.state.frequency);
+    if (memories.empty() && app.lists.probable_stations.empty()) {
         coloured_text("Aucune station à ±2 kHz.", kGrey);
         return;
     }
@@ -83,8 +83,8 @@ void draw_probable_stations(RadioApp& app, UtcTime utc) {
     {
         BoundedScrollArea area("##probable_stations", 280.0f);
         for (std::size_t i = 0; i < memories.size(); ++i) memory_row(app, *memories[i], i, choice);
-        for (std::size_t i = 0; i < app.probable_stations.size(); ++i)
-            schedule_row(app, app.probable_stations[i], i, utc, choice);
+        for (std::size_t i = 0; i < app.lists.probable_stations.size(); ++i)
+            schedule_row(app, app.lists.probable_stations[i], i, utc, choice);
     }
     // The lists change when the frequency does: act only once they are drawn.
     if (const auto* memory = std::get_if<const MemoryRecord*>(&choice)) {

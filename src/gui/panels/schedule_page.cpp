@@ -27,7 +27,7 @@ void download_control(RadioApp& app) {
 
 void search_row(RadioApp& app) {
     ImGui::SetNextItemWidth(120.0f);
-    const bool entered = text_field_with_enter("##schedule_search", "Fréq / Station", app.search_text);
+    const bool entered = text_field_with_enter("##schedule_search", "Fréq / Station", app.lists.search_text);
     ImGui::SameLine();
     // Typing alone searches nothing: the operator asks for it.
     if (text_button("🔍") || entered) app.refresh_lookups();
@@ -42,8 +42,8 @@ void draw_schedule_page(RadioApp& app) {
     const RowLook look{.hover_fill = IM_COL32(61, 61, 61, 12)};
     const FontSet& fonts = panel_fonts();
     std::optional<std::uint64_t> chosen;
-    for (std::size_t i = 0; i < app.search_results.size(); ++i) {
-        const EibiStation& entry = app.search_results[i];
+    for (std::size_t i = 0; i < app.lists.search_results.size(); ++i) {
+        const EibiStation& entry = app.lists.search_results[i];
         const std::string id = "##result" + std::to_string(i);
         const RowResult row = list_row(id.c_str(), ImVec2(ImGui::GetContentRegionAvail().x, kRowHeight), look);
         float x = row_text(fonts.body, list_mhz(entry.frequency).c_str(), ImGui::GetColorU32(ImGuiCol_Text),

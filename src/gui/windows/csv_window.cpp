@@ -38,7 +38,7 @@ void section_group(RadioApp& app, const Section& section) {
     text("Fichier :");
     ImGui::SameLine();
     ImGui::SetNextItemWidth(-FLT_MIN);
-    text_field(labelled("", section).c_str(), csv_path(app, section.table));
+    text_field(labelled("", section).c_str(), csv_path(app.csv, section.table));
     if (text_button(labelled("Exporter", section))) export_csv(app, section.table);
     ImGui::SameLine();
     if (text_button(labelled("Importer", section))) import_csv(app, section.table);
@@ -56,6 +56,6 @@ void draw_csv_content(RadioApp& app) {
     }
     ImGui::Separator();
     ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 255, 0, 255));
-    wrapped_text("\tStatut : " + app.csv_status);
+    wrapped_text("\tStatut : " + app.csv.status);
     ImGui::PopStyleColor();
 }

@@ -67,20 +67,20 @@ void labelled_field(const char* label, const char* id, std::string& value) {
     text_field(id, value);
 }
 
-void category_column(RadioApp& app) {
-    labelled_field("Catégorie / Bande :", "##edit_category", app.edit_category);
+void category_column(MemoryForm& form) {
+    labelled_field("Catégorie / Bande :", "##edit_category", form.category);
     for (std::size_t i = 0; i < std::size(kQuickCategories); ++i) {
         if (i > 0) ImGui::SameLine();
-        if (text_button(kQuickCategories[i].button)) app.edit_category = kQuickCategories[i].category;
+        if (text_button(kQuickCategories[i].button)) form.category = kQuickCategories[i].category;
     }
 }
 
-void mode_choice(RadioApp& app) {
+void mode_choice(MemoryForm& form) {
     text("Mode :");
     ImGui::SetNextItemWidth(100.0f);
-    if (!ImGui::BeginCombo("##edit_mode_cb", short_mode_name(app.edit_mode).c_str())) return;
+    if (!ImGui::BeginCombo("##edit_mode_cb", short_mode_name(form.mode).c_str())) return;
     for (std::uint8_t mode : kModes)
-        if (ImGui::Selectable(StationDb::mode_text(mode), mode == app.edit_mode)) app.edit_mode = mode;
+        if (ImGui::Selectable(StationDb::mode_text(mode), mode == form.mode)) form.mode = mode;
     ImGui::EndCombo();
 }
 
@@ -92,40 +92,41 @@ void radio_choices(const char* label, const Choice (&choices)[3], std::uint8_t& 
     }
 }
 
-void settings_row(RadioApp& app) {
-    ImGui::Checkbox("Mode DATA (D)", &app.edit_is_data);
+void settings_row(MemoryForm& form) {
+    ImGui::Checkbox("Mode DATA (D)", &form.is_data);
     ImGui::SameLine(0.0f, kColumnGap);
-    radio_choices("Filtre :", kFilters, app.edit_filter);
+    radio_choices("Filtre :", kFilters, form.filter);
     ImGui::SameLine(0.0f, kColumnGap);
-    radio_choices("P.AMP :", kPreamps, app.edit_preamp);
+    radio_choices("P.AMP :", kPreamps, form.preamp);
 }
 
 void form_buttons(RadioApp& app) {
-    ImGui::BeginDisabled(!memory_form_valid(app));
-    if (text_button(app.editing_id ? "Enregistrer les Modifications" : "➕ Ajouter à la Base")) save_memory_form(app);
+    ImGui::BeginDisabled(!memory_form_valid(app.memory_form));
+    if (text_button(app.memory_form.editing_id ? "Enregistrer les Modifications" : "➕ Ajouter à la Base")) save_memory_form(app);
     ImGui::EndDisabled();
     ImGui::SameLine();
     if (text_button("Capturer l'état actuel")) capture_radio_state(app);
     tooltip_on_hover("Remplit le formulaire avec l'état en direct.");
-    if (app.editing_id) {
+    if (app.memory_form.editing_id) {
         ImGui::SameLine();
-        if (text_button("Annuler")) cancel_memory_edit(app);
+        if (text_button("Annuler")) cancel_memory_edit(app.memory_form);
     }
 }
 
 }  // namespace
 
 void draw_memory_form(RadioApp& app) {
+    MemoryForm& form = app.memory_form;
     Card frame(ImGui::GetContentRegionAvail().x, kFormFrame);
-    coloured_text(app.editing_id ? "Modifier la mémoire" : "➕ Ajouter une mémoire", kHeadingColour);
+    coloured_text(form.editing_id ? "Modifier la mémoire" : "➕ Ajouter une mémoire", kHeadingColour);
     vertical_space(5.0f);
-    two_columns([&] { category_column(app); },
-                [&] { labelled_field("Description / Nom :", "##edit_name", app.edit_name); });
+    two_columns([&] { category_column(form); },
+                [&] { labelled_field("Description / Nom :", "##edit_name", form.name); });
     vertical_space(5.0f);
-    two_columns([&] { labelled_field("Fréquence (MHz) :", "##edit_frequency", app.edit_frequency); },
-                [&] { mode_choice(app); });
+    two_columns([&] { labelled_field("Fréquence (MHz) :", "##edit_frequency", form.frequency); },
+                [&] { mode_choice(form); });
     vertical_space(5.0f);
-    settings_row(app);
+    settings_row(form);
     vertical_space(10.0f);
     form_buttons(app);
 }

@@ -90,11 +90,11 @@ void memory_row(const RadioApp& app, const MemoryRecord& memory, ListChoice& cho
 }
 
 void memory_list(const RadioApp& app, SectionRequest sections, ListChoice& choice) {
-    if (app.memories.empty()) {
+    if (app.lists.memories.empty()) {
         text("Aucune mémoire enregistrée.");
         return;
     }
-    for (const auto& [category, memories] : group_by_category(app.memories)) {
+    for (const auto& [category, memories] : group_by_category(app.lists.memories)) {
         // Sections remember their own state; a request overrides it in this frame only.
         if (sections != SectionRequest::none)
             ImGui::SetNextItemOpen(sections == SectionRequest::expand_all, ImGuiCond_Always);
@@ -105,7 +105,7 @@ void memory_list(const RadioApp& app, SectionRequest sections, ListChoice& choic
 }
 
 void carry_out(RadioApp& app, const ListChoice& choice) {
-    if (choice.edit) edit_memory(app, *choice.edit);
+    if (choice.edit) edit_memory(app.memory_form, *choice.edit);
     if (choice.remove) remove_memory(app, *choice.remove);
     if (choice.recall) recall_memory(app, *choice.recall);
 }
