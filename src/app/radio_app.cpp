@@ -68,7 +68,7 @@ void RadioApp::save_settings_snapshot() const {
 
 void RadioApp::on_exit() {
     // No client may key the radio once the exit has begun; every client is closed, the port freed.
-    rig_server_.reset();
+    rig.stop();
     disconnect();
     // A transmitting radio must be back in receive before the process ends: give the worker a
     // bounded moment to write the queued commands and close the port.

@@ -14,6 +14,7 @@
 #include "app/csv_actions.hpp"
 #include "app/memory_form.hpp"
 #include "app/radio_state.hpp"
+#include "app/rig_control.hpp"
 #include "app/scope_state.hpp"
 #include "app/station_lists.hpp"
 #include "app/transmission.hpp"
@@ -33,8 +34,6 @@ inline std::uint64_t clamp_to_tunable(std::int64_t hz) {
 inline constexpr auto kEchoGuard = std::chrono::milliseconds(500);
 // Pause between two attempts to reopen a lost link's port.
 inline constexpr auto kReconnectPause = std::chrono::seconds(2);
-// How long a rig-control client's VFO choice waits before the radio's VFO follows it.
-inline constexpr auto kClientVfoDelay = std::chrono::seconds(1);
 
 // What the application needs from the machine, replaceable in tests.
 struct AppServices {
@@ -62,13 +61,6 @@ struct AppServices {
     std::function<std::int64_t()> wall_seconds = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
 };
 
-// The network rig-control server as the operator set it up.
-struct RigControlSettings {
-    bool enabled = false;
-    std::string address = "127.0.0.1";
-    std::string port = "4532";  // as typed; read when the server starts
-};
-
 class RadioApp {
 public:
     explicit RadioApp(AppServices services = {});
@@ -90,17 +82,8 @@ public:
     std::vector<std::string> available_ports;
     std::vector<std::string> port_descriptions;  // USB description of each available port, or empty
 
-    // ---- Network rig control and reconnection (settings outside the snapshot) ---------------
-    RigControlSettings rig_control;
-    std::optional<Receiver<RigMessage>> rig_requests;
-    // A client's choice of VFO, not yet made on the radio: clients select a VFO around a read of
-    // it, which the radio need not follow. Made on the radio when it lasts (kClientVfoDelay), or
-    // before the client transmits or changes split.
-    struct ClientVfo {
-        bool vfo_b;
-        Clock::time_point since;
-    };
-    std::optional<ClientVfo> client_vfo;
+    // ---- Network rig control and reconnection ---------------------------------------------------
+    RigControl rig;
     bool auto_reconnect = false;
     // While the port of a lost link is being reopened: when the next attempt is due.
     std::optional<Clock::time_point> reconnect_at;
@@ -162,11 +145,9 @@ public:
     std::optional<Clock::duration> until_reconnect(Clock::time_point now) const;
 
     // ---- Network rig control ---------------------------------------------------------------------
-    // Starts, restarts or stops the server to match `rig_control`.
+    // Starts, restarts or stops the server to match `rig.settings`; a transmission a client
+    // keyed ends with the old server.
     void apply_rig_control();
-    const RigServer* rig_server() const { return rig_server_.get(); }
-    // Why the server does not listen although enabled (empty when it does, or is off).
-    const std::string& rig_server_error() const { return rig_server_error_; }
 
     // ---- Schedule download ----------------------------------------------------------------------
     // Starts the schedule download on its own thread; its progress texts reach status_text.
@@ -190,6 +171,4 @@ private:
 
     AppServices services_;
     std::optional<LinkHandle> link_;  // lets the exit wait briefly for the worker to finish
-    std::unique_ptr<RigServer> rig_server_;
-    std::string rig_server_error_;
 };

@@ -19,31 +19,39 @@ std::string clients_text(std::size_t count) {
 
 }  // namespace
 
-void RadioApp::apply_rig_control() {
-    // Every client goes with the server: a transmission one of them keyed ends with it.
-    if (transmission.owner && transmission.owner->client) end_transmission(*this);
-    rig_server_.reset();
-    rig_requests.reset();
-    rig_server_error_.clear();
-    if (!rig_control.enabled) return;
+void RigControl::stop() {
+    server_.reset();
+    requests.reset();
+    error_.clear();
+}
+
+void RigControl::restart(const RepaintRequest& repaint) {
+    stop();
+    if (!settings.enabled) return;
     // Port 0 lets the system choose a free port; the status then shows which.
-    const auto port = parse_unsigned<std::uint16_t>(rig_control.port);
+    const auto port = parse_unsigned<std::uint16_t>(settings.port);
     if (!port) {
-        rig_server_error_ = "Port invalide : " + rig_control.port;
+        error_ = "Port invalide : " + settings.port;
         return;
     }
     auto [requests_tx, requests_rx] = make_channel<RigMessage>();
-    auto started = RigServer::start(rig_control.address, *port, std::move(requests_tx), services_.repaint);
+    auto started = RigServer::start(settings.address, *port, std::move(requests_tx), repaint);
     if (!started) {
-        rig_server_error_ = "Impossible d'écouter sur " + endpoint(rig_control.address, rig_control.port) + " : " + started.error();
+        error_ = "Impossible d'écouter sur " + endpoint(settings.address, settings.port) + " : " + started.error();
         return;
     }
-    rig_server_ = std::move(started).value();
-    rig_requests = std::move(requests_rx);
+    server_ = std::move(started).value();
+    requests = std::move(requests_rx);
+}
+
+void RadioApp::apply_rig_control() {
+    // Every client goes with the server: a transmission one of them keyed ends with it.
+    if (transmission.owner && transmission.owner->client) end_transmission(*this);
+    rig.restart(repaint());
 }
 
 void set_rig_control_enabled(RadioApp& app, bool on) {
-    app.rig_control.enabled = on;
+    app.rig.settings.enabled = on;
     save_changed_setting(app, setting_key::rigctl_enabled);
     app.apply_rig_control();
 }
@@ -51,14 +59,14 @@ void set_rig_control_enabled(RadioApp& app, bool on) {
 void commit_rig_control_endpoint(RadioApp& app) {
     save_changed_setting(app, setting_key::rigctl_address);
     save_changed_setting(app, setting_key::rigctl_port);
-    if (app.rig_control.enabled) app.apply_rig_control();
+    if (app.rig.settings.enabled) app.apply_rig_control();
 }
 
 std::string rig_control_status(const RadioApp& app) {
-    if (const RigServer* server = app.rig_server())
+    if (const RigServer* server = app.rig.server())
         return "Écoute sur " + endpoint(server->address(), std::to_string(server->port())) + " — " +
                clients_text(server->clients());
-    if (!app.rig_server_error().empty()) return app.rig_server_error();
+    if (!app.rig.error().empty()) return app.rig.error();
     return "Serveur arrêté";
 }
 

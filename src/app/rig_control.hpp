@@ -1,9 +1,55 @@
 #pragma once
 // The network rig-control server seen from the communication window: turning it on and off,
 // moving it to another address or port, and what it is doing; and the reconnection option.
+#include <chrono>
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "common/channel.hpp"
+#include "common/repaint.hpp"
+#include "rigctl/rig_server.hpp"
+
 class RadioApp;
+
+// How long a rig-control client's VFO choice waits before the radio's VFO follows it.
+inline constexpr auto kClientVfoDelay = std::chrono::seconds(1);
+
+// The network rig-control server as the operator set it up.
+struct RigControlSettings {
+    bool enabled = false;
+    std::string address = "127.0.0.1";
+    std::string port = "4532";  // as typed; read when the server starts
+};
+
+// The server, the requests its clients send, and what their requests left pending.
+class RigControl {
+public:
+    RigControlSettings settings;
+    // The clients' requests while the server listens.
+    std::optional<Receiver<RigMessage>> requests;
+    // A client's choice of VFO, not yet made on the radio: clients select a VFO around a read of
+    // it, which the radio need not follow. Made on the radio when it lasts (kClientVfoDelay), or
+    // before the client transmits or changes split.
+    struct ClientVfo {
+        bool vfo_b;
+        std::chrono::steady_clock::time_point since;
+    };
+    std::optional<ClientVfo> client_vfo;
+
+    // Stops the server, then starts it again if enabled. `repaint` wakes the window when a
+    // request comes.
+    void restart(const RepaintRequest& repaint);
+    // Closes every client and stops listening.
+    void stop();
+    const RigServer* server() const { return server_.get(); }
+    // Why the server does not listen although enabled (empty when it does, or is off).
+    const std::string& error() const { return error_; }
+
+private:
+    std::unique_ptr<RigServer> server_;
+    std::string error_;
+};
 
 // The checkbox: writes the setting and starts or stops the server.
 void set_rig_control_enabled(RadioApp& app, bool on);

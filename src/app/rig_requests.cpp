@@ -66,7 +66,7 @@ std::uint8_t filter_for(VfoCopy vfo, std::uint8_t mode, std::int64_t passband) {
 }
 
 void make_client_vfo_choice(RadioApp& app) {
-    if (const auto chosen = std::exchange(app.client_vfo, std::nullopt); chosen && chosen->vfo_b != app.state.vfo_b_active())
+    if (const auto chosen = std::exchange(app.rig.client_vfo, std::nullopt); chosen && chosen->vfo_b != app.state.vfo_b_active())
         select_vfo(app, chosen->vfo_b);
 }
 
@@ -78,7 +78,7 @@ struct QueryVisitor {
     RadioState& s = app.state;
 
     // The VFO the clients work on: their latest choice, else the one in use.
-    bool client_vfo_b() const { return app.client_vfo ? app.client_vfo->vfo_b : s.vfo_b_active(); }
+    bool client_vfo_b() const { return app.rig.client_vfo ? app.rig.client_vfo->vfo_b : s.vfo_b_active(); }
 
     Answer operator()(const rig::GetFrequency&) { return ok({std::to_string(s.vfo_copy(client_vfo_b()).frequency)}); }
     Answer operator()(const rig::SetFrequency& q) {
@@ -97,8 +97,8 @@ struct QueryVisitor {
     // read it and selecting back at once leaves the receiver alone.
     Answer operator()(const rig::SetVfo& q) {
         const bool vfo_b = q.vfo == rig::Vfo::current ? client_vfo_b() : q.vfo == rig::Vfo::b;
-        if (vfo_b == s.vfo_b_active()) app.client_vfo.reset();
-        else if (app.other_vfo_direct) app.client_vfo = RadioApp::ClientVfo{vfo_b, Clock::now()};
+        if (vfo_b == s.vfo_b_active()) app.rig.client_vfo.reset();
+        else if (app.other_vfo_direct) app.rig.client_vfo = RigControl::ClientVfo{vfo_b, Clock::now()};
         else select_vfo(app, vfo_b);
         return ok();
     }
@@ -150,8 +150,8 @@ struct QueryVisitor {
 }  // namespace
 
 std::optional<Clock::duration> until_client_vfo_choice(const RadioApp& app, Clock::time_point now) {
-    if (!app.client_vfo) return std::nullopt;
-    return std::max(Clock::duration::zero(), app.client_vfo->since + kClientVfoDelay - now);
+    if (!app.rig.client_vfo) return std::nullopt;
+    return std::max(Clock::duration::zero(), app.rig.client_vfo->since + kClientVfoDelay - now);
 }
 
 Answer answer_rig_query(RadioApp& app, RigClientId client, const rig::Query& query) {
@@ -160,11 +160,11 @@ Answer answer_rig_query(RadioApp& app, RigClientId client, const rig::Query& que
 
 bool serve_rig_requests(RadioApp& app) {
     // A client's VFO choice that lasted, or one the radio can no longer keep waiting for.
-    if (app.client_vfo && (!app.other_vfo_direct || Clock::now() - app.client_vfo->since >= kClientVfoDelay))
+    if (app.rig.client_vfo && (!app.other_vfo_direct || Clock::now() - app.rig.client_vfo->since >= kClientVfoDelay))
         make_client_vfo_choice(app);
-    if (!app.rig_requests) return false;
+    if (!app.rig.requests) return false;
     bool served = false;
-    while (auto message = app.rig_requests->try_receive()) {
+    while (auto message = app.rig.requests->try_receive()) {
         if (auto* request = std::get_if<RigRequest>(&*message))
             request->reply(answer_rig_query(app, request->client, request->query));
         else

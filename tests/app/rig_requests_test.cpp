@@ -53,7 +53,7 @@ TEST_F(RigRequestsTest, ASplitSessionReachesVfoBWithoutSelectingIt) {
     EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetSplit{true}, SetOtherFrequency{14'076'500},
                                                 SetOtherMode{mode_code::usb, false, 2}}));
     EXPECT_EQ(app->state.active_vfo, 0);
-    EXPECT_FALSE(app->client_vfo);
+    EXPECT_FALSE(app->rig.client_vfo);
 }
 
 // Where the radio has not shown it can (or refused), the other VFO is selected, changed and left.
@@ -79,7 +79,7 @@ TEST_F(RigRequestsTest, AClientVfoChoiceIsMadeOnTheRadioWhenItLastsOrBeforeTrans
     ask(rig::SetFrequency{7'010'000});  // tunes B without selecting it
     EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetOtherFrequency{7'010'000}}));
     ASSERT_TRUE(until_client_vfo_choice(*app, Clock::now()));
-    app->client_vfo->since -= kClientVfoDelay;
+    app->rig.client_vfo->since -= kClientVfoDelay;
     run_frame_updates(*app);
     EXPECT_EQ(sent(), (std::vector<LinkCommand>{SelectVfo{true}}));
     EXPECT_EQ(app->state.frequency, 7'010'000u);
@@ -94,7 +94,7 @@ TEST_F(RigRequestsTest, AClientVfoChoiceIsMadeOnTheRadioWhenItLastsOrBeforeTrans
 TEST_F(RigRequestsTest, AClientVfoChoiceMadeOnTheRadioLeavesTheOperatorsLaterSwitchAlone) {
     app->other_vfo_direct = true;
     ask(rig::SetVfo{rig::Vfo::b});
-    app->client_vfo->since -= kClientVfoDelay;
+    app->rig.client_vfo->since -= kClientVfoDelay;
     run_frame_updates(*app);
     EXPECT_EQ(sent(), (std::vector<LinkCommand>{SelectVfo{true}}));
 

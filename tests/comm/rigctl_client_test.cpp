@@ -35,10 +35,10 @@ protected:
         ASSERT_TRUE(app->connected);
         // The burst ends by putting the radio in receive; from then on the frames are the client's.
         ASSERT_TRUE(wait_until([&] { return radio_received(kPttOff); }, 3s));
-        app->rig_control.port = "0";
+        app->rig.settings.port = "0";
         set_rig_control_enabled(*app, true);
-        ASSERT_NE(app->rig_server(), nullptr) << rig_control_status(*app);
-        port = app->rig_server()->port();
+        ASSERT_NE(app->rig.server(), nullptr) << rig_control_status(*app);
+        port = app->rig.server()->port();
     }
 
     void TearDown() override {

@@ -190,13 +190,13 @@ TEST_F(CommWindowTest, NetworkServerIsTurnedOnMovedAndOffFromTheWindow) {
     const ImU32 green = IM_COL32(0, 230, 118, 255);
     const ImU32 grey = IM_COL32(160, 160, 160, 255);
     ui->view.show_comm_window = true;
-    app->rig_control.port = "0";  // any free port: the window shows which
+    app->rig.settings.port = "0";  // any free port: the window shows which
     ui->frames(2);
     EXPECT_EQ(text_in_colour(*ui, grey), "Serveurarrêté");
 
     ASSERT_TRUE(ui->click(kCommWindowTitle, "Serveur rigctl actif"));
-    ASSERT_NE(app->rig_server(), nullptr);
-    const std::string first_port = std::to_string(app->rig_server()->port());
+    ASSERT_NE(app->rig.server(), nullptr);
+    const std::string first_port = std::to_string(app->rig.server()->port());
     ui->frames(2);
     EXPECT_EQ(text_in_colour(*ui, green), "Écoutesur127.0.0.1:" + first_port + "—0client");
 
@@ -205,13 +205,13 @@ TEST_F(CommWindowTest, NetworkServerIsTurnedOnMovedAndOffFromTheWindow) {
     ui->tap_key(ImGuiKey_End);
     ui->tap_key(ImGuiKey_Backspace);
     ui->type_text("0");
-    EXPECT_EQ(app->rig_server()->port(), std::stoi(first_port));
+    EXPECT_EQ(app->rig.server()->port(), std::stoi(first_port));
     ui->tap_key(ImGuiKey_Enter);
-    ASSERT_NE(app->rig_server(), nullptr);
+    ASSERT_NE(app->rig.server(), nullptr);
     EXPECT_EQ(StationDb::load_settings().at("rigctl_port"), "0");
 
     ASSERT_TRUE(ui->click(kCommWindowTitle, "Serveur rigctl actif"));
-    EXPECT_EQ(app->rig_server(), nullptr);
+    EXPECT_EQ(app->rig.server(), nullptr);
     ui->frames(2);
     EXPECT_EQ(text_in_colour(*ui, grey), "Serveurarrêté");
     EXPECT_EQ(StationDb::load_settings().at("rigctl_enabled"), "0");

@@ -27,10 +27,10 @@ class RigServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         app.emplace(without_ports());
-        app->rig_control.port = "0";  // any free port
+        app->rig.settings.port = "0";  // any free port
         set_rig_control_enabled(*app, true);
-        ASSERT_NE(app->rig_server(), nullptr) << rig_control_status(*app);
-        port = app->rig_server()->port();
+        ASSERT_NE(app->rig.server(), nullptr) << rig_control_status(*app);
+        port = app->rig.server()->port();
     }
 
     // Runs the interface's frame updates until `client` has received exactly `expected`.
@@ -49,7 +49,7 @@ protected:
     }
 
     bool clients_are(std::size_t count) {
-        return wait_until([&] { return app->rig_server()->clients() == count; }, 3s);
+        return wait_until([&] { return app->rig.server()->clients() == count; }, 3s);
     }
 
     TempWorkdir workdir;
@@ -135,7 +135,7 @@ TEST(RigControlSettings, KeptUnderTheirOwnKeysAndUsedAtTheNextStart) {
     {
         RadioApp app(without_ports());
         EXPECT_EQ(rig_control_status(app), "Serveur arrêté");
-        app.rig_control.port = std::to_string(taken.port());
+        app.rig.settings.port = std::to_string(taken.port());
         commit_rig_control_endpoint(app);
         set_rig_control_enabled(app, true);
         EXPECT_EQ(rig_control_status(app), "Impossible d'écouter sur 127.0.0.1:" + std::to_string(taken.port()) +
@@ -150,8 +150,8 @@ TEST(RigControlSettings, KeptUnderTheirOwnKeysAndUsedAtTheNextStart) {
     const std::uint16_t free_port = taken.port();
     { TcpListener released = std::move(taken); }
     RadioApp app(without_ports());
-    ASSERT_NE(app.rig_server(), nullptr) << rig_control_status(app);
-    EXPECT_EQ(app.rig_server()->port(), free_port);
+    ASSERT_NE(app.rig.server(), nullptr) << rig_control_status(app);
+    EXPECT_EQ(app.rig.server()->port(), free_port);
     app.on_exit();
 }
 

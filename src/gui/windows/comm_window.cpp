@@ -116,12 +116,12 @@ void endpoint_row(RadioApp& app, const char* label, const char* id, std::string&
 void network_section(RadioApp& app) {
     ImGui::Separator();
     text("Contrôle réseau (rigctl)");
-    if (const bool on = checkbox("Serveur rigctl actif", app.rig_control.enabled); on != app.rig_control.enabled)
+    if (const bool on = checkbox("Serveur rigctl actif", app.rig.settings.enabled); on != app.rig.settings.enabled)
         set_rig_control_enabled(app, on);
-    endpoint_row(app, "Adresse :", "##rigctl_address", app.rig_control.address);
-    endpoint_row(app, "Port TCP :", "##rigctl_port", app.rig_control.port);
-    coloured_text(rig_control_status(app), app.rig_server()                 ? kListening
-                                           : app.rig_server_error().empty() ? kStopped
+    endpoint_row(app, "Adresse :", "##rigctl_address", app.rig.settings.address);
+    endpoint_row(app, "Port TCP :", "##rigctl_port", app.rig.settings.port);
+    coloured_text(rig_control_status(app), app.rig.server()                 ? kListening
+                                           : app.rig.error().empty() ? kStopped
                                                                             : kFailing);
 }
 
