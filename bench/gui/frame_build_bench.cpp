@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     AppServices services;
     services.list_ports = [] { return std::vector<std::string>{}; };
     RadioApp app(services);
-    app.connected = true;  // drawn as online; no link is needed to move the meter
+    app.link.connected = true;  // drawn as online; no link is needed to move the meter
     UiHarness ui(app);
 
     measure("front panel", app, ui, frames);

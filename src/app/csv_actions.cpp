@@ -38,9 +38,9 @@ void apply_restored_settings(RadioApp& app) {
         const auto it = settings.find(key);
         return it == settings.end() ? nullptr : &it->second;
     };
-    if (const std::string* port = value("port_name")) app.port_name = *port;
+    if (const std::string* port = value("port_name")) app.link.port_name = *port;
     if (const std::string* speed = value("baud_rate"))
-        if (const auto baud = parse_unsigned<std::uint32_t>(*speed)) app.baud_rate = *baud;
+        if (const auto baud = parse_unsigned<std::uint32_t>(*speed)) app.link.baud_rate = *baud;
     if (const std::string* frequency = value("frequency"))
         if (const auto hz = parse_signed(*frequency)) app.set_frequency(*hz);
     if (const std::string* lock = value("tx_lock")) app.tx_lock = *lock == "1";

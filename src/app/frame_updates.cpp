@@ -30,7 +30,7 @@ void apply_meter(RadioState& s, const MeterRead& reading) {
 // A reading taken before the radio obeyed our last push-to-talk command; the operator keying the
 // radio itself is never held off, as no command of ours is that recent.
 bool contradicts_recent_ptt(const RadioApp& app, bool on, Clock::time_point now) {
-    return app.last_ptt_sent && app.last_ptt_sent->on != on && now - app.last_ptt_sent->at < kEchoGuard;
+    return app.link.last_ptt_sent && app.link.last_ptt_sent->on != on && now - app.link.last_ptt_sent->at < kEchoGuard;
 }
 
 // The link ended a transmission at the limit and wrote receive. The owner must key again: a held
@@ -41,7 +41,7 @@ void transmission_timed_out(RadioApp& app, std::uint32_t limit_seconds, Clock::t
     app.state.transmitting = false;
     app.transmission.owner.reset();
     app.space_bar_held = false;
-    app.last_ptt_sent = RadioApp::PttSent{false, now};
+    app.link.last_ptt_sent = LinkSession::PttSent{false, now};
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ bool apply_link_event(RadioApp& app, const LinkEvent& event, Clock::time_point n
     RadioState& s = app.state;
     // Whatever the guard does with its value, a reading of the other VFO says the radio has them.
     if (std::holds_alternative<OtherFrequencyRead>(event) || std::holds_alternative<OtherModeRead>(event))
-        app.other_vfo_direct = true;
+        app.link.other_vfo_direct = true;
     return std::visit(
         [&](const auto& e) -> bool {
             using Event = std::decay_t<decltype(e)>;
@@ -119,7 +119,7 @@ bool apply_link_event(RadioApp& app, const LinkEvent& event, Clock::time_point n
             } else if constexpr (std::is_same_v<Event, ScopeOnRead>) {
                 take_scope_state(app, e.on);
             } else if constexpr (std::is_same_v<Event, OtherVfoRefused>) {
-                app.other_vfo_direct = false;
+                app.link.other_vfo_direct = false;
             } else if constexpr (std::is_same_v<Event, TransmitTimedOut>) {
                 transmission_timed_out(app, e.limit_seconds, now);
             } else if constexpr (std::is_same_v<Event, LinkLost>) {
@@ -142,8 +142,8 @@ bool run_frame_updates(RadioApp& app) {
     bool frequency_accepted = false;
     bool event_seen = false;
     std::optional<std::string> link_lost_text;
-    if (app.event_rx) {
-        while (auto event = app.event_rx->try_receive()) {
+    if (app.link.event_rx) {
+        while (auto event = app.link.event_rx->try_receive()) {
             event_seen = true;
             frequency_accepted |= apply_link_event(app, *event, Clock::now(), link_lost_text);
         }

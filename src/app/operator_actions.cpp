@@ -171,7 +171,7 @@ void on_selected_vfo(RadioApp& app, bool vfo_b, Change change) {
 }  // namespace
 
 void tune_vfo(RadioApp& app, bool vfo_b, std::int64_t hz) {
-    if (vfo_b == app.state.vfo_b_active() || !app.other_vfo_direct) {
+    if (vfo_b == app.state.vfo_b_active() || !app.link.other_vfo_direct) {
         on_selected_vfo(app, vfo_b, [&] { app.set_frequency(hz); });
         return;
     }
@@ -182,7 +182,7 @@ void tune_vfo(RadioApp& app, bool vfo_b, std::int64_t hz) {
 }
 
 void set_vfo_mode(RadioApp& app, bool vfo_b, std::uint8_t mode, std::uint8_t filter, bool data) {
-    if (vfo_b == app.state.vfo_b_active() || !app.other_vfo_direct) {
+    if (vfo_b == app.state.vfo_b_active() || !app.link.other_vfo_direct) {
         // The buttons the operator would press: the mode, the filter, DATA.
         on_selected_vfo(app, vfo_b, [&] {
             select_mode(app, mode);

@@ -8,15 +8,15 @@
 #include "app/station_lists.hpp"
 
 RadioApp::RadioApp(AppServices services) : services_(std::move(services)) {
-    if (auto ports = services_.list_ports()) available_ports = std::move(*ports);
+    if (auto ports = services_.list_ports()) link.available_ports = std::move(*ports);
     describe_ports();
-    const std::optional<std::string> radio_port = single_radio_port(available_ports, port_descriptions);
-    const std::string default_port = default_port_name(available_ports, radio_port);
+    const std::optional<std::string> radio_port = single_radio_port(link.available_ports, link.port_descriptions);
+    const std::string default_port = default_port_name(link.available_ports, radio_port);
     reload_memories();
     apply_settings(*this, services_.load_settings(), default_port);
     // A saved port that has gone (the radio came back under another name) gives way to the radio.
-    if (radio_port && std::find(available_ports.begin(), available_ports.end(), port_name) == available_ports.end())
-        port_name = *radio_port;
+    if (radio_port && std::find(link.available_ports.begin(), link.available_ports.end(), link.port_name) == link.available_ports.end())
+        link.port_name = *radio_port;
     state.load_active_vfo();
     refresh_lookups();
     info_text = load_info_text();
@@ -25,8 +25,8 @@ RadioApp::RadioApp(AppServices services) : services_(std::move(services)) {
 }
 
 void RadioApp::describe_ports() {
-    port_descriptions.clear();
-    for (const std::string& port : available_ports) port_descriptions.push_back(services_.describe_port(port));
+    link.port_descriptions.clear();
+    for (const std::string& port : link.available_ports) link.port_descriptions.push_back(services_.describe_port(port));
 }
 
 void RadioApp::set_frequency(std::int64_t hz) {
@@ -51,9 +51,9 @@ void RadioApp::search_station_on_web(std::string_view name, std::uint64_t hz) co
 }
 
 void RadioApp::send_if_connected(LinkCommand command) {
-    if (!connected || !command_tx) return;
-    if (const auto* ptt = std::get_if<SetPtt>(&command)) last_ptt_sent = PttSent{ptt->on, Clock::now()};
-    command_tx->send(std::move(command));
+    if (!link.connected || !link.command_tx) return;
+    if (const auto* ptt = std::get_if<SetPtt>(&command)) link.last_ptt_sent = LinkSession::PttSent{ptt->on, Clock::now()};
+    link.command_tx->send(std::move(command));
 }
 
 void RadioApp::start_schedule_download() {
@@ -72,6 +72,6 @@ void RadioApp::on_exit() {
     disconnect();
     // A transmitting radio must be back in receive before the process ends: give the worker a
     // bounded moment to write the queued commands and close the port.
-    if (link_) link_->wait_until_ended(std::chrono::milliseconds(500));
+    if (link.handle) link.handle->wait_until_ended(std::chrono::milliseconds(500));
     save_settings_snapshot();
 }

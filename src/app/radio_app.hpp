@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/csv_actions.hpp"
+#include "app/link_session.hpp"
 #include "app/memory_form.hpp"
 #include "app/radio_state.hpp"
 #include "app/rig_control.hpp"
@@ -19,10 +20,8 @@
 #include "app/station_lists.hpp"
 #include "app/transmission.hpp"
 #include "common/url_opener.hpp"
-#include "comm/link_connection.hpp"
 #include "database/station_db.hpp"
 #include "database/station_lookup.hpp"
-#include "rigctl/rig_server.hpp"
 
 using Clock = std::chrono::steady_clock;
 
@@ -69,53 +68,27 @@ public:
     RadioState state;
     ScopeState scope;
 
-    // ---- Link and serial settings ---------------------------------------------------------
-    std::optional<Sender<LinkCommand>> command_tx;
-    std::optional<Receiver<LinkEvent>> event_rx;
-    StopFlag stop_flag = std::make_shared<StopSignal>();
-    bool connected = false;
-    // The radio has answered a read of the VFO not selected: this link reads and sets that VFO
-    // without selecting it. Until then, and after a refusal, it is reached by selecting it.
-    bool other_vfo_direct = false;
-    std::string port_name;
-    std::uint32_t baud_rate = 115200;
-    std::vector<std::string> available_ports;
-    std::vector<std::string> port_descriptions;  // USB description of each available port, or empty
-
-    // ---- Network rig control and reconnection ---------------------------------------------------
+    // ---- Subsystems ----------------------------------------------------------------------------
+    LinkSession link;
     RigControl rig;
-    bool auto_reconnect = false;
-    // While the port of a lost link is being reopened: when the next attempt is due.
-    std::optional<Clock::time_point> reconnect_at;
-    unsigned reconnect_attempts = 0;
+    Transmission transmission;
+    StationLists lists;
+    MemoryForm memory_form;
+    CsvForm csv;
 
     // ---- Operator preferences --------------------------------------------------------------
     std::uint64_t vfo_step = 10;
     bool tx_lock = false;
     // A press of the space bar is holding push-to-talk: its release will end in receive.
     bool space_bar_held = false;
-    Transmission transmission;
 
-    // ---- Texts, lists and channels of the data side -----------------------------------------
+    // ---- Texts ---------------------------------------------------------------------------------
     std::string status_text = "Prêt (memories.db actif)";
-    std::optional<Receiver<std::string>> status_rx;
-    StationLists lists;
+    std::optional<Receiver<std::string>> status_rx;  // the schedule download's progress
     std::string info_text;
 
-    // ---- Echo and push-to-talk guards ---------------------------------------------------------
+    // Stamped by every local change of a radio value: readings within kEchoGuard are echoes.
     Clock::time_point last_local_change = Clock::now();
-    // The last push-to-talk command sent, and when. A transmit reading the radio took just before
-    // it obeyed that command says the opposite; applied, it would make a released key send no
-    // "receive" and leave the radio transmitting.
-    struct PttSent {
-        bool on;
-        Clock::time_point at;
-    };
-    std::optional<PttSent> last_ptt_sent;
-
-    MemoryForm memory_form;
-
-    CsvForm csv;
 
     // ---- Shared operations -------------------------------------------------------------------
     // Clamps into the tunable range, stores on the active VFO, tells the radio, refreshes lists.
@@ -170,5 +143,4 @@ private:
     void describe_ports();
 
     AppServices services_;
-    std::optional<LinkHandle> link_;  // lets the exit wait briefly for the worker to finish
 };

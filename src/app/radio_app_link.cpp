@@ -36,7 +36,7 @@ std::vector<LinkCommand> connect_burst(const RadioState& s) {
 }  // namespace
 
 bool RadioApp::connect() {
-    reconnect_at.reset();
+    link.reconnect_at.reset();
     if (Status opened = open_link(); !opened) {
         // Shown in the window too: the operator rarely has the standard error stream in view.
         std::cerr << opened.error() << '\n';
@@ -49,27 +49,27 @@ bool RadioApp::connect() {
 Status RadioApp::open_link() {
     // A worker told to stop a moment ago (a disconnect and a connect in quick succession) may
     // still hold the port, which it opened exclusively: let it close it first, a bounded moment.
-    if (link_) (void)link_->wait_until_ended(std::chrono::milliseconds(500));
+    if (link.handle) (void)link.handle->wait_until_ended(std::chrono::milliseconds(500));
     auto [commands_tx, commands_rx] = make_channel<LinkCommand>();
     auto [events_tx, events_rx] = make_channel<LinkEvent>();
-    command_tx = std::move(commands_tx);
-    event_rx = std::move(events_rx);
+    link.command_tx = std::move(commands_tx);
+    link.event_rx = std::move(events_rx);
     // Each worker gets a flag of its own: a worker that was told to stop keeps seeing its flag
     // raised even when a new connection starts right away.
-    stop_flag = std::make_shared<StopSignal>();
+    link.stop_flag = std::make_shared<StopSignal>();
 
-    auto started = start_link(port_name, baud_rate, std::move(commands_rx), std::move(events_tx),
-                              stop_flag, services_.repaint);
+    auto started = start_link(link.port_name, link.baud_rate, std::move(commands_rx), std::move(events_tx),
+                              link.stop_flag, services_.repaint);
     if (!started) return Error{started.error()};
-    link_ = std::move(started).value();
-    connected = true;
+    link.handle = std::move(started).value();
+    link.connected = true;
     state.transmitting = false;
     transmission.owner.reset();
-    other_vfo_direct = false;
+    link.other_vfo_direct = false;
     // Replaces whatever an earlier connection left, a lost-link reason above all.
-    status_text = "Connecté à " + port_name + " @ " + std::to_string(baud_rate) + " bauds";
-    command_tx->send(SetTransmitLimit{transmission.limit_seconds});
-    for (auto& command : connect_burst(state)) command_tx->send(std::move(command));
+    status_text = "Connecté à " + link.port_name + " @ " + std::to_string(link.baud_rate) + " bauds";
+    link.command_tx->send(SetTransmitLimit{transmission.limit_seconds});
+    for (auto& command : connect_burst(state)) link.command_tx->send(std::move(command));
     scope.radio_on.reset();
     start_scope_output(*this);
     return {};
@@ -78,50 +78,50 @@ Status RadioApp::open_link() {
 void RadioApp::link_lost(std::string reason) {
     disconnect();
     status_text = std::move(reason);
-    if (!auto_reconnect) return;
-    reconnect_attempts = 0;
-    reconnect_at = Clock::now() + kReconnectPause;
+    if (!link.auto_reconnect) return;
+    link.reconnect_attempts = 0;
+    link.reconnect_at = Clock::now() + kReconnectPause;
 }
 
 void RadioApp::retry_link(Clock::time_point now) {
-    if (!reconnect_at || now < *reconnect_at) return;
-    ++reconnect_attempts;
+    if (!link.reconnect_at || now < *link.reconnect_at) return;
+    ++link.reconnect_attempts;
     if (open_link()) {
-        reconnect_at.reset();
+        link.reconnect_at.reset();
         return;
     }
     // The same port again, until it comes back or the operator takes over.
-    status_text = "Reconnexion automatique à " + port_name + " : tentative " + std::to_string(reconnect_attempts) +
+    status_text = "Reconnexion automatique à " + link.port_name + " : tentative " + std::to_string(link.reconnect_attempts) +
                   " sans réponse, nouvel essai dans 2 s";
-    reconnect_at = now + kReconnectPause;
+    link.reconnect_at = now + kReconnectPause;
 }
 
 std::optional<Clock::duration> RadioApp::until_reconnect(Clock::time_point now) const {
-    if (!reconnect_at) return std::nullopt;
-    return std::max(Clock::duration::zero(), *reconnect_at - now);
+    if (!link.reconnect_at) return std::nullopt;
+    return std::max(Clock::duration::zero(), *link.reconnect_at - now);
 }
 
 void RadioApp::disconnect() {
     // Receive is queued first, and from then on the window shows receive: nothing keyed outlives
     // the link, and the next connection starts in receive.
-    if (state.transmitting && command_tx) command_tx->send(SetPtt{false});
+    if (state.transmitting && link.command_tx) link.command_tx->send(SetPtt{false});
     state.transmitting = false;
     transmission.owner.reset();
     space_bar_held = false;
     // The radio keeps its scope, but stops sending us its sweeps.
-    if (scope.open && command_tx) command_tx->send(SetScopeOutput{false});
+    if (scope.open && link.command_tx) link.command_tx->send(SetScopeOutput{false});
     scope.expecting_since.reset();
     scope.silent = false;
-    if (command_tx) command_tx->send(Disconnect{});
-    stop_flag->raise();
-    connected = false;
-    command_tx.reset();
-    event_rx.reset();
+    if (link.command_tx) link.command_tx->send(Disconnect{});
+    link.stop_flag->raise();
+    link.connected = false;
+    link.command_tx.reset();
+    link.event_rx.reset();
 }
 
 void RadioApp::refresh_ports() {
     if (auto ports = services_.list_ports()) {
-        available_ports = std::move(*ports);
+        link.available_ports = std::move(*ports);
         describe_ports();
     }
 }

@@ -71,7 +71,7 @@ std::string rig_control_status(const RadioApp& app) {
 }
 
 void set_auto_reconnect(RadioApp& app, bool on) {
-    app.auto_reconnect = on;
+    app.link.auto_reconnect = on;
     save_changed_setting(app, setting_key::auto_reconnect);
-    if (!on) app.reconnect_at.reset();
+    if (!on) app.link.reconnect_at.reset();
 }

@@ -98,7 +98,7 @@ struct QueryVisitor {
     Answer operator()(const rig::SetVfo& q) {
         const bool vfo_b = q.vfo == rig::Vfo::current ? client_vfo_b() : q.vfo == rig::Vfo::b;
         if (vfo_b == s.vfo_b_active()) app.rig.client_vfo.reset();
-        else if (app.other_vfo_direct) app.rig.client_vfo = RigControl::ClientVfo{vfo_b, Clock::now()};
+        else if (app.link.other_vfo_direct) app.rig.client_vfo = RigControl::ClientVfo{vfo_b, Clock::now()};
         else select_vfo(app, vfo_b);
         return ok();
     }
@@ -130,7 +130,7 @@ struct QueryVisitor {
     // Without a radio there is nothing to key. Receive is always accepted, from any client, and
     // always sent: whoever keyed the radio, a client that asks for receive gets it.
     Answer operator()(const rig::SetPtt& q) {
-        if (q.on && !app.connected) return Answer{Status::rejected, {}};
+        if (q.on && !app.link.connected) return Answer{Status::rejected, {}};
         make_client_vfo_choice(app);  // the client transmits on the VFO it chose
         if (q.on)
             start_transmission(app, TransmitOwner{client});
@@ -160,7 +160,7 @@ Answer answer_rig_query(RadioApp& app, RigClientId client, const rig::Query& que
 
 bool serve_rig_requests(RadioApp& app) {
     // A client's VFO choice that lasted, or one the radio can no longer keep waiting for.
-    if (app.rig.client_vfo && (!app.other_vfo_direct || Clock::now() - app.rig.client_vfo->since >= kClientVfoDelay))
+    if (app.rig.client_vfo && (!app.link.other_vfo_direct || Clock::now() - app.rig.client_vfo->since >= kClientVfoDelay))
         make_client_vfo_choice(app);
     if (!app.rig.requests) return false;
     bool served = false;

@@ -7,12 +7,12 @@
 
 namespace {
 
-bool line_fast_enough(const RadioApp& app) { return app.baud_rate >= kScopeBaudRate; }
+bool line_fast_enough(const RadioApp& app) { return app.link.baud_rate >= kScopeBaudRate; }
 
 // Whether the sweeps' silence is watched now: asked for, and the radio's scope not known off.
 bool silence_watched(const RadioApp& app) {
     const ScopeState& scope = app.scope;
-    return scope.open && app.connected && scope.expecting_since && scope.radio_on != false && !scope.silent;
+    return scope.open && app.link.connected && scope.expecting_since && scope.radio_on != false && !scope.silent;
 }
 
 }  // namespace
@@ -30,7 +30,7 @@ void show_scope(RadioApp& app, bool open) {
 }
 
 void start_scope_output(RadioApp& app) {
-    if (!app.scope.open || !app.connected || !line_fast_enough(app)) return;
+    if (!app.scope.open || !app.link.connected || !line_fast_enough(app)) return;
     app.send_if_connected(SetScopeOutput{true});
     app.send_if_connected(ReadScopeOn{});
     app.scope.expecting_since = Clock::now();
@@ -69,7 +69,7 @@ std::optional<Clock::duration> until_scope_silence(const RadioApp& app, Clock::t
 
 ScopeNotice scope_notice(const RadioApp& app) {
     if (!line_fast_enough(app)) return ScopeNotice::slow_line;
-    if (!app.connected) return ScopeNotice::none;
+    if (!app.link.connected) return ScopeNotice::none;
     if (app.scope.radio_on == false) return ScopeNotice::radio_scope_off;
     if (app.scope.silent) return ScopeNotice::no_sweeps;
     return ScopeNotice::none;

@@ -76,10 +76,10 @@ struct Setting {
 // One row per key, in the snapshot's order; a row's default may read a row above it.
 // clang-format off
 const Setting kSettings[] = {
-    {"port_name", SavedWhen::at_exit, [](const RadioApp& a) { return a.port_name; },
-     [](RadioApp& a, const Restore& r) { a.port_name = r.read.text("port_name", r.default_port); }},
-    {"baud_rate", SavedWhen::at_exit, [](const RadioApp& a) { return number_text(a.baud_rate); },
-     [](RadioApp& a, const Restore& r) { a.baud_rate = r.read.number<std::uint32_t>("baud_rate", 115200); }},
+    {"port_name", SavedWhen::at_exit, [](const RadioApp& a) { return a.link.port_name; },
+     [](RadioApp& a, const Restore& r) { a.link.port_name = r.read.text("port_name", r.default_port); }},
+    {"baud_rate", SavedWhen::at_exit, [](const RadioApp& a) { return number_text(a.link.baud_rate); },
+     [](RadioApp& a, const Restore& r) { a.link.baud_rate = r.read.number<std::uint32_t>("baud_rate", 115200); }},
     {"frequency", SavedWhen::at_exit, [](const RadioApp& a) { return number_text(a.state.frequency); },
      [](RadioApp& a, const Restore& r) { a.state.frequency = r.read.number<std::uint64_t>("frequency", 14'074'000); }},
     {"mode", SavedWhen::at_exit, [](const RadioApp& a) { return mode_text(a.state.mode); },
@@ -144,8 +144,8 @@ const Setting kSettings[] = {
      [](RadioApp& a, const Restore& r) { a.rig.settings.address = r.read.text_or_default(setting_key::rigctl_address, "127.0.0.1"); }},
     {setting_key::rigctl_port, SavedWhen::when_changed, [](const RadioApp& a) { return a.rig.settings.port; },
      [](RadioApp& a, const Restore& r) { a.rig.settings.port = r.read.text_or_default(setting_key::rigctl_port, "4532"); }},
-    {setting_key::auto_reconnect, SavedWhen::when_changed, [](const RadioApp& a) { return flag_text(a.auto_reconnect); },
-     [](RadioApp& a, const Restore& r) { a.auto_reconnect = r.read.flag(setting_key::auto_reconnect, false); }},
+    {setting_key::auto_reconnect, SavedWhen::when_changed, [](const RadioApp& a) { return flag_text(a.link.auto_reconnect); },
+     [](RadioApp& a, const Restore& r) { a.link.auto_reconnect = r.read.flag(setting_key::auto_reconnect, false); }},
     {setting_key::tx_timeout_s, SavedWhen::when_changed,
      [](const RadioApp& a) { return number_text(a.transmission.limit_seconds); },
      [](RadioApp& a, const Restore& r) {

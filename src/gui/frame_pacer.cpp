@@ -22,7 +22,7 @@ struct ShownState {
     bool operator==(const ShownState&) const = default;
 };
 ShownState shown_state(const RadioApp& app) {
-    return {app.state, app.connected, app.status_text, rig_control_status(app), app.scope.sweeps_taken(),
+    return {app.state, app.link.connected, app.status_text, rig_control_status(app), app.scope.sweeps_taken(),
             scope_notice(app)};
 }
 

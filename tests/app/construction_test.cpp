@@ -32,14 +32,14 @@ TEST_F(ConstructionTest, EmptyDirectoryAndNoPortGiveTheDefaults) {
     EXPECT_EQ(s.frequency_a, 14'074'000u);
     EXPECT_EQ(s.frequency_b, 14'074'000u);
     EXPECT_FALSE(app.tx_lock);
-    EXPECT_EQ(app.port_name, "COM3");
-    EXPECT_EQ(app.baud_rate, 115200u);
+    EXPECT_EQ(app.link.port_name, "COM3");
+    EXPECT_EQ(app.link.baud_rate, 115200u);
 
-    EXPECT_FALSE(app.connected);
-    EXPECT_FALSE(app.command_tx);
-    EXPECT_FALSE(app.event_rx);
+    EXPECT_FALSE(app.link.connected);
+    EXPECT_FALSE(app.link.command_tx);
+    EXPECT_FALSE(app.link.event_rx);
     EXPECT_FALSE(app.status_rx);
-    EXPECT_FALSE(app.stop_flag->raised());
+    EXPECT_FALSE(app.link.stop_flag->raised());
     EXPECT_EQ(app.status_text, "Prêt (memories.db actif)");
     EXPECT_EQ(app.lists.memories.size(), 23u);
     EXPECT_EQ(app.info_text, kDefaultInfoText);
@@ -61,20 +61,20 @@ TEST_F(ConstructionTest, DefaultPortIsTheFirstEnumeratedUnlessASettingNamesOne) 
     services.list_ports = [] { return std::vector<std::string>{"COM5", "COM7"}; };
     {
         RadioApp app(services);
-        EXPECT_EQ(app.port_name, "COM5");
-        EXPECT_EQ(app.available_ports, (std::vector<std::string>{"COM5", "COM7"}));
+        EXPECT_EQ(app.link.port_name, "COM5");
+        EXPECT_EQ(app.link.available_ports, (std::vector<std::string>{"COM5", "COM7"}));
     }
     ASSERT_TRUE(StationDb::save_settings({{"port_name", "/dev/ttyUSB1"}}));
     RadioApp app(services);
-    EXPECT_EQ(app.port_name, "/dev/ttyUSB1");
+    EXPECT_EQ(app.link.port_name, "/dev/ttyUSB1");
 }
 
 TEST_F(ConstructionTest, FailedEnumerationLeavesNoPortsAndCom3) {
     AppServices services;
     services.list_ports = [] { return std::optional<std::vector<std::string>>{}; };
     RadioApp app(services);
-    EXPECT_TRUE(app.available_ports.empty());
-    EXPECT_EQ(app.port_name, "COM3");
+    EXPECT_TRUE(app.link.available_ports.empty());
+    EXPECT_EQ(app.link.port_name, "COM3");
 }
 
 TEST_F(ConstructionTest, ActiveVfoValuesBecomeCurrentAndLookupsRun) {

@@ -85,8 +85,8 @@ TEST_F(CsvActionsTest, SettingsRestoreAppliesFourKeys) {
 
         import_csv(app, CsvTable::settings);
         EXPECT_EQ(app.csv.status, "Réglages importés !");
-        EXPECT_EQ(app.port_name, c.port);
-        EXPECT_EQ(app.baud_rate, c.baud);
+        EXPECT_EQ(app.link.port_name, c.port);
+        EXPECT_EQ(app.link.baud_rate, c.baud);
         EXPECT_EQ(app.state.frequency, c.frequency);
         EXPECT_EQ(app.tx_lock, c.tx_lock);
         EXPECT_EQ(app.state.mode, 1);  // other keys wait in the table
@@ -122,11 +122,11 @@ TEST_F(CsvActionsTest, MemoriesRestoreReplacesTheList) {
 TEST_F(CsvActionsTest, FailedRestoresChangeNothingInTheApplication) {
     RadioApp app(no_ports());
     app.lists.memories.clear();
-    app.port_name = "COM7";
+    app.link.port_name = "COM7";
     for (CsvTable table : kTables) csv_path(app.csv, table) = "absent.csv";
     for (CsvTable table : kTables) import_csv(app, table);
     EXPECT_TRUE(app.lists.memories.empty());
-    EXPECT_EQ(app.port_name, "COM7");
+    EXPECT_EQ(app.link.port_name, "COM7");
 }
 
 TEST_F(CsvActionsTest, ScheduleRestoreRefreshesTheStationListsAtOnce) {

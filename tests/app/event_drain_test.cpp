@@ -90,11 +90,11 @@ TEST_F(EventDrainTest, TheRadiosAnswersTellWhetherTheOtherVfoIsReachedDirectly) 
     local_change_ago(10ms);
     deliver(OtherFrequencyRead{7'123'000});
     run_frame_updates(*app);
-    EXPECT_TRUE(app->other_vfo_direct);
+    EXPECT_TRUE(app->link.other_vfo_direct);
     EXPECT_NE(app->state.frequency_b, 7'123'000u);  // held off all the same
     deliver(OtherVfoRefused{});
     run_frame_updates(*app);
-    EXPECT_FALSE(app->other_vfo_direct);
+    EXPECT_FALSE(app->link.other_vfo_direct);
 }
 
 // The radio's readings of the VFO not in use land in that VFO's copy, whichever VFO is in use;
@@ -174,7 +174,7 @@ TEST_F(EventDrainTest, ModeReadingWritesTheActiveVfosCopy) {
 
 TEST_F(EventDrainTest, LinkLostMidDrainStillAppliesLaterEventsThenDisconnects) {
     local_change_ago(600ms);
-    const StopFlag flag = app->stop_flag;
+    const StopFlag flag = app->link.stop_flag;
     deliver(FrequencyRead{7'000'000});
     deliver(LinkLost{"first"});
     deliver(TxRead{true});
@@ -183,9 +183,9 @@ TEST_F(EventDrainTest, LinkLostMidDrainStillAppliesLaterEventsThenDisconnects) {
     EXPECT_EQ(app->state.frequency, 7'000'000u);
     // Offline the window shows receive: the link that kept the radio keyed is gone.
     EXPECT_FALSE(app->state.transmitting);
-    EXPECT_FALSE(app->connected);
-    EXPECT_FALSE(app->command_tx);
-    EXPECT_FALSE(app->event_rx);
+    EXPECT_FALSE(app->link.connected);
+    EXPECT_FALSE(app->link.command_tx);
+    EXPECT_FALSE(app->link.event_rx);
     EXPECT_TRUE(flag->raised());
     EXPECT_EQ(app->status_text, "Liaison série perdue : Input/output error (os error 5)");
     EXPECT_EQ(looked_up, (std::vector<std::uint64_t>{7'000'000}));
@@ -236,8 +236,8 @@ TEST_F(EventDrainTest, TransmitReadingIsHeldOffOnlyWhenItContradictsARecentPttCo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         app->state.transmitting = c.ptt_sent.value_or(false);
-        app->last_ptt_sent.reset();
-        if (c.ptt_sent) app->last_ptt_sent = RadioApp::PttSent{*c.ptt_sent, Clock::now() - c.sent_ago};
+        app->link.last_ptt_sent.reset();
+        if (c.ptt_sent) app->link.last_ptt_sent = LinkSession::PttSent{*c.ptt_sent, Clock::now() - c.sent_ago};
         deliver(TxRead{c.reading});
         run_frame_updates(*app);
         EXPECT_EQ(app->state.transmitting, c.shown);
@@ -251,7 +251,7 @@ TEST_F(EventDrainTest, SpaceBarReleaseEndsInReceiveDespiteAReceiveReading) {
     for (const auto reading_after : {50ms, 600ms}) {
         SCOPED_TRACE(reading_after.count());
         apply_space_bar(*app, {true, true});
-        app->last_ptt_sent->at -= reading_after;
+        app->link.last_ptt_sent->at -= reading_after;
         deliver(TxRead{false});
         run_frame_updates(*app);
         apply_space_bar(*app, {false, false});

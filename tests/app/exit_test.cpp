@@ -6,12 +6,12 @@ using ExitTest = AppTest;
 TEST_F(ExitTest, ClosingWhileTransmittingQueuesReceiveBeforeStopping) {
     RadioApp app(no_ports());
     attach_link(app);
-    const StopFlag flag = app.stop_flag;
+    const StopFlag flag = app.link.stop_flag;
     app.state.transmitting = true;
     app.on_exit();
     EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetPtt{false}, Disconnect{}}));
     EXPECT_TRUE(flag->raised());
-    EXPECT_FALSE(app.connected);
+    EXPECT_FALSE(app.link.connected);
     EXPECT_FALSE(app.state.transmitting);  // receive is queued: offline, the window shows receive
 }
 

@@ -120,7 +120,7 @@ TEST_F(OperatorActionsTest, LockSendsNothing) {
 }
 
 TEST_F(OperatorActionsTest, OfflineButtonsStillChangeTheLocalState) {
-    app->connected = false;
+    app->link.connected = false;
     select_mode(*app, mode_code::fm);
     toggle_transmitting(*app);
     EXPECT_EQ(app->state.mode, mode_code::fm);

@@ -62,7 +62,7 @@ TEST(PortChoice, TheRadioIsPreselectedWhenTheSavedPortIsMissing) {
             ASSERT_TRUE(StationDb::save_settings({{"port_name", *c.saved}}));
         }
         RadioApp app(ports_described(c.ports));
-        EXPECT_EQ(app.port_name, c.chosen);
+        EXPECT_EQ(app.link.port_name, c.chosen);
     }
 }
 
@@ -77,12 +77,12 @@ TEST(PortChoice, DescriptionsFollowTheListWhenItIsRefreshed) {
     };
     services.describe_port = [&present](const std::string& name) { return present.at(name); };
     RadioApp app(services);
-    EXPECT_EQ(app.port_descriptions, Ports{""});
+    EXPECT_EQ(app.link.port_descriptions, Ports{""});
     present["/dev/ttyUSB0"] = "IC-7300 12001234";
     app.refresh_ports();
-    EXPECT_EQ(app.available_ports, (Ports{"/dev/ttyS0", "/dev/ttyUSB0"}));
-    EXPECT_EQ(app.port_descriptions, (Ports{"", "IC-7300 12001234"}));
-    EXPECT_EQ(app.port_name, "/dev/ttyS0");  // a refresh never changes the choice
+    EXPECT_EQ(app.link.available_ports, (Ports{"/dev/ttyS0", "/dev/ttyUSB0"}));
+    EXPECT_EQ(app.link.port_descriptions, (Ports{"", "IC-7300 12001234"}));
+    EXPECT_EQ(app.link.port_name, "/dev/ttyS0");  // a refresh never changes the choice
 }
 
 }  // namespace

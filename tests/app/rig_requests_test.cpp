@@ -39,7 +39,7 @@ protected:
 // A digital-mode program's split session, as `rigctl -m 2` sends it: the transmit VFO's frequency
 // and mode set, then read back between the client's own selections of VFO B and back to A.
 TEST_F(RigRequestsTest, ASplitSessionReachesVfoBWithoutSelectingIt) {
-    app->other_vfo_direct = true;
+    app->link.other_vfo_direct = true;
     EXPECT_EQ(ask(rig::SetSplit{true, rig::Vfo::b}), "");
     EXPECT_EQ(ask(rig::SetSplitFrequency{14'076'500, rig::Vfo::b}), "");
     EXPECT_EQ(ask(rig::SetSplitMode{mode_code::usb, false, 2400, rig::Vfo::b}), "");
@@ -74,7 +74,7 @@ TEST_F(RigRequestsTest, WithoutDirectAccessTheOtherVfoIsSelectedAndLeft) {
 
 // A client's choice of VFO that lasts, or that it transmits on, is made on the radio.
 TEST_F(RigRequestsTest, AClientVfoChoiceIsMadeOnTheRadioWhenItLastsOrBeforeTransmitting) {
-    app->other_vfo_direct = true;
+    app->link.other_vfo_direct = true;
     ask(rig::SetVfo{rig::Vfo::b});
     ask(rig::SetFrequency{7'010'000});  // tunes B without selecting it
     EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetOtherFrequency{7'010'000}}));
@@ -92,7 +92,7 @@ TEST_F(RigRequestsTest, AClientVfoChoiceIsMadeOnTheRadioWhenItLastsOrBeforeTrans
 // A choice made on the radio is spent: the operator's own switch afterwards stands, and the
 // client is told the VFO in use.
 TEST_F(RigRequestsTest, AClientVfoChoiceMadeOnTheRadioLeavesTheOperatorsLaterSwitchAlone) {
-    app->other_vfo_direct = true;
+    app->link.other_vfo_direct = true;
     ask(rig::SetVfo{rig::Vfo::b});
     app->rig.client_vfo->since -= kClientVfoDelay;
     run_frame_updates(*app);

@@ -47,7 +47,7 @@ protected:
 };
 
 TEST_F(ScopeNoticeTest, BelowTheScopesLineSpeedNoSweepIsAskedFor) {
-    app->baud_rate = 57'600;
+    app->link.baud_rate = 57'600;
     show_scope(*app, true);
     EXPECT_TRUE(sent().empty());
     EXPECT_EQ(scope_notice(*app), ScopeNotice::slow_line);

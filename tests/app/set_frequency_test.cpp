@@ -50,7 +50,7 @@ TEST_F(SetFrequencyTest, ChangeStampsTheGuardAndRefreshesLookups) {
 TEST_F(SetFrequencyTest, OfflineChangesStayLocal) {
     RadioApp app(no_ports());
     auto [tx, rx] = make_channel<LinkCommand>();
-    app.command_tx = std::move(tx);  // a failed connection leaves ends behind, but no link
+    app.link.command_tx = std::move(tx);  // a failed connection leaves ends behind, but no link
     app.set_frequency(7'000'000);
     EXPECT_EQ(app.state.frequency, 7'000'000u);
     EXPECT_FALSE(rx.try_receive());

@@ -24,14 +24,14 @@ TEST_F(SettingsCodecTest, TextFormsAndTheirDefaults) {
         std::function<bool(const RadioApp&)> expect;
     };
     const Case cases[] = {
-        {"baud_rate", "+9600", [](const RadioApp& a) { return a.baud_rate == 9600; }},
-        {"baud_rate", " 9600", [](const RadioApp& a) { return a.baud_rate == 115200; }},
-        {"baud_rate", "9600.0", [](const RadioApp& a) { return a.baud_rate == 115200; }},
-        {"baud_rate", "-9600", [](const RadioApp& a) { return a.baud_rate == 115200; }},
-        {"baud_rate", "+", [](const RadioApp& a) { return a.baud_rate == 115200; }},
-        {"baud_rate", "", [](const RadioApp& a) { return a.baud_rate == 115200; }},
-        {"baud_rate", "4294967296", [](const RadioApp& a) { return a.baud_rate == 115200; }},
-        {"baud_rate", "1200", [](const RadioApp& a) { return a.baud_rate == 1200; }},
+        {"baud_rate", "+9600", [](const RadioApp& a) { return a.link.baud_rate == 9600; }},
+        {"baud_rate", " 9600", [](const RadioApp& a) { return a.link.baud_rate == 115200; }},
+        {"baud_rate", "9600.0", [](const RadioApp& a) { return a.link.baud_rate == 115200; }},
+        {"baud_rate", "-9600", [](const RadioApp& a) { return a.link.baud_rate == 115200; }},
+        {"baud_rate", "+", [](const RadioApp& a) { return a.link.baud_rate == 115200; }},
+        {"baud_rate", "", [](const RadioApp& a) { return a.link.baud_rate == 115200; }},
+        {"baud_rate", "4294967296", [](const RadioApp& a) { return a.link.baud_rate == 115200; }},
+        {"baud_rate", "1200", [](const RadioApp& a) { return a.link.baud_rate == 1200; }},
         {"af_gain", "256", [](const RadioApp& a) { return a.state.af_gain == 60; }},
         {"af_gain", "255", [](const RadioApp& a) { return a.state.af_gain == 255; }},
         {"filter", "7", [](const RadioApp& a) { return a.state.filter == 7; }},
@@ -45,7 +45,7 @@ TEST_F(SettingsCodecTest, TextFormsAndTheirDefaults) {
         {"tuner", "true", [](const RadioApp& a) { return !a.state.tuner; }},
         {"tuner", "01", [](const RadioApp& a) { return !a.state.tuner; }},
         {"tuner", "1", [](const RadioApp& a) { return a.state.tuner; }},
-        {"port_name", " COM9 ", [](const RadioApp& a) { return a.port_name == " COM9 "; }},
+        {"port_name", " COM9 ", [](const RadioApp& a) { return a.link.port_name == " COM9 "; }},
         {"frequency", "3650000",
          [](const RadioApp& a) { return a.state.frequency_a == 3'650'000 && a.state.frequency_b == 3'650'000; }},
         {"is_data_mode", "1", [](const RadioApp& a) { return a.state.is_data_mode_a && a.state.is_data_mode_b; }},
@@ -93,8 +93,8 @@ TEST_F(SettingsCodecTest, SnapshotWritesTheThirtyOneKeysInOrder) {
 
 TEST_F(SettingsCodecTest, SnapshotReadsBackToTheSameFields) {
     RadioApp first(no_ports());
-    first.port_name = "/dev/ttyUSB0";
-    first.baud_rate = 19200;
+    first.link.port_name = "/dev/ttyUSB0";
+    first.link.baud_rate = 19200;
     first.tx_lock = true;
     first.state.active_vfo = 1;
     first.state.frequency_a = 3'650'000;
@@ -112,8 +112,8 @@ TEST_F(SettingsCodecTest, SnapshotReadsBackToTheSameFields) {
 
     const RadioApp second(no_ports());
     EXPECT_EQ(second.state, first.state);
-    EXPECT_EQ(second.port_name, "/dev/ttyUSB0");
-    EXPECT_EQ(second.baud_rate, 19200u);
+    EXPECT_EQ(second.link.port_name, "/dev/ttyUSB0");
+    EXPECT_EQ(second.link.baud_rate, 19200u);
     EXPECT_TRUE(second.tx_lock);
 }
 
@@ -168,8 +168,8 @@ TEST_F(SettingsCodecTest, SettingsGoThroughTheStoreGiven) {
     };
     RadioApp app(services);
     EXPECT_EQ(app.transmission.limit_seconds, 60u);
-    EXPECT_EQ(app.baud_rate, 9600u);
-    app.auto_reconnect = true;
+    EXPECT_EQ(app.link.baud_rate, 9600u);
+    app.link.auto_reconnect = true;
     save_changed_setting(app, setting_key::auto_reconnect);
     save_changed_setting(app, "baud_rate");  // saved at exit only
     app.save_settings_snapshot();

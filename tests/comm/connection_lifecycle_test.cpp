@@ -80,35 +80,35 @@ protected:
 TEST(ConnectionFailure, MissingPortLeavesTheApplicationOfflineWithOneErrorLine) {
     TempWorkdir workdir;
     RadioApp app(without_port_enumeration());
-    app.port_name = "/dev/kestrin-no-such-port";
+    app.link.port_name = "/dev/kestrin-no-such-port";
 
     testing::internal::CaptureStderr();
     EXPECT_FALSE(app.connect());
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Erreur d'ouverture: No such file or directory (os error 2)\n");
     EXPECT_EQ(app.status_text, "Erreur d'ouverture: No such file or directory (os error 2)");
-    EXPECT_FALSE(app.connected);
+    EXPECT_FALSE(app.link.connected);
     app.send_if_connected(SetFrequency{7'000'000});  // nothing listens; nothing breaks
 }
 
 TEST_F(ConnectionTest, ReconnectingAfterALostLinkSendsTheBurstAgain) {
     RadioApp app(without_port_enumeration());
-    app.port_name = radio.port();
+    app.link.port_name = radio.port();
     EXPECT_TRUE(app.connect());
-    ASSERT_TRUE(app.connected);
+    ASSERT_TRUE(app.link.connected);
     ASSERT_TRUE(wait_until([&] { return radio.received_frames().size() > kBurstLength; }, 3s));
     const auto first = received_bytes(radio);
     const std::vector<std::string> first_burst(first.begin(), first.begin() + kBurstLength);
 
     radio.control("silent");
-    ASSERT_TRUE(wait_until([&] { run_frame_updates(app); return !app.connected; }, 6s));
+    ASSERT_TRUE(wait_until([&] { run_frame_updates(app); return !app.link.connected; }, 6s));
     EXPECT_EQ(app.status_text, kCatLostText);
     ASSERT_TRUE(port_released());
 
     radio.control("talk");
     const std::size_t before = radio.received_frames().size();
     app.connect();
-    ASSERT_TRUE(app.connected);
+    ASSERT_TRUE(app.link.connected);
     EXPECT_EQ(app.status_text, "Connecté à " + radio.port() + " @ 115200 bauds");
     ASSERT_TRUE(wait_until([&] { return radio.received_frames().size() >= before + kBurstLength; }, 3s));
     const auto all = received_bytes(radio);
@@ -121,7 +121,7 @@ TEST_F(ConnectionTest, ReconnectingAfterALostLinkSendsTheBurstAgain) {
 
 TEST_F(ConnectionTest, BurstCarriesEachFieldIntoItsOwnCommand) {
     RadioApp app(without_port_enumeration());
-    app.port_name = radio.port();
+    app.link.port_name = radio.port();
     // Every value differs from the defaults and from the others, so a command built from the
     // wrong field shows; the on/off values alternate along the burst for the same reason.
     RadioState& s = app.state;
@@ -148,7 +148,7 @@ TEST_F(ConnectionTest, BurstCarriesEachFieldIntoItsOwnCommand) {
     s.transmitting = true;  // the push-to-talk button pressed offline: a new link never keys the radio
 
     app.connect();
-    ASSERT_TRUE(app.connected);
+    ASSERT_TRUE(app.link.connected);
     EXPECT_FALSE(s.transmitting);
     ASSERT_TRUE(wait_until([&] { return radio.received_frames().size() >= kBurstLength; }, 3s));
     const auto received = received_bytes(radio);
@@ -179,12 +179,12 @@ TEST_F(ConnectionTest, BurstCarriesEachFieldIntoItsOwnCommand) {
 
 TEST_F(ConnectionTest, OnlineTheSlowCycleReadsEighteenSettingsInTurnAndNeverSelectsVfoMode) {
     RadioApp app(without_port_enumeration());
-    app.port_name = radio.port();
+    app.link.port_name = radio.port();
     app.connect();
-    ASSERT_TRUE(app.connected);
+    ASSERT_TRUE(app.link.connected);
     const auto until = Clock::now() + 10s;
-    ASSERT_TRUE(wait_until([&] { run_frame_updates(app); return !app.connected || Clock::now() >= until; }, 12s));
-    ASSERT_TRUE(app.connected) << app.status_text;
+    ASSERT_TRUE(wait_until([&] { run_frame_updates(app); return !app.link.connected || Clock::now() >= until; }, 12s));
+    ASSERT_TRUE(app.link.connected) << app.status_text;
     app.on_exit();
 
     const auto received = radio.received_frames();
@@ -207,24 +207,24 @@ TEST_F(ConnectionTest, OnlineTheSlowCycleReadsEighteenSettingsInTurnAndNeverSele
 
 TEST_F(ConnectionTest, DisconnectingWhileTransmittingPutsTheRadioBackToReceive) {
     RadioApp app(without_port_enumeration());
-    app.port_name = radio.port();
+    app.link.port_name = radio.port();
     app.connect();
-    ASSERT_TRUE(app.connected);
+    ASSERT_TRUE(app.link.connected);
     app.state.transmitting = true;
     app.send_if_connected(SetPtt{true});
     ASSERT_TRUE(wait_until([&] { return contains_after(received_bytes(radio), kPttOn, "FE FE 94 E0 15 11 FD"); }, 3s));
 
     app.disconnect();
-    EXPECT_FALSE(app.connected);
+    EXPECT_FALSE(app.link.connected);
     ASSERT_TRUE(port_released());
     EXPECT_TRUE(wait_until([&] { return contains_after(received_bytes(radio), kPttOn, kPttOff); }, 1s));
 }
 
 TEST_F(ConnectionTest, ExitWaitsUntilTheReceiveCommandIsWrittenAndThePortClosed) {
     RadioApp app(without_port_enumeration());
-    app.port_name = radio.port();
+    app.link.port_name = radio.port();
     app.connect();
-    ASSERT_TRUE(app.connected);
+    ASSERT_TRUE(app.link.connected);
     ASSERT_TRUE(wait_until([&] { return radio.received_frames().size() > kBurstLength; }, 3s));
     app.state.transmitting = true;
     app.send_if_connected(SetPtt{true});
@@ -254,10 +254,10 @@ TEST_F(ConnectionTest, ClosingWithTheScopeOpenSwitchesItsOutputOffBeforeLettingG
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         RadioApp app(without_port_enumeration());
-        app.port_name = radio.port();
+        app.link.port_name = radio.port();
         const std::size_t connected_at = radio.received_frames().size();
         app.connect();
-        ASSERT_TRUE(app.connected);
+        ASSERT_TRUE(app.link.connected);
         show_scope(app, true);
         ASSERT_TRUE(wait_until([&] { return heard_since(connected_at, kScopeOutputOn); }, 3s));
         const std::size_t before = radio.received_frames().size();

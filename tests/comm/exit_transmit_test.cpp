@@ -40,9 +40,9 @@ TEST(ExitWhileTransmitting, ReceiveGoesAheadOfALongQueueAndNothingKeysTheRadioAf
     AppServices services;
     services.list_ports = [] { return std::vector<std::string>{}; };
     RadioApp app(services);
-    app.port_name = radio.port();
+    app.link.port_name = radio.port();
     app.connect();
-    ASSERT_TRUE(app.connected);
+    ASSERT_TRUE(app.link.connected);
     app.state.transmitting = true;
     app.send_if_connected(SetPtt{true});
     ASSERT_TRUE(wait_until([&] {

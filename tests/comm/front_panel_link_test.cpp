@@ -24,10 +24,10 @@ protected:
         AppServices services;
         services.list_ports = [] { return std::vector<std::string>{}; };
         app.emplace(services);
-        app->port_name = radio.port();
+        app->link.port_name = radio.port();
         ui.emplace(*app);
         app->connect();
-        ASSERT_TRUE(app->connected);
+        ASSERT_TRUE(app->link.connected);
     }
 
     void TearDown() override {

@@ -26,7 +26,7 @@ protected:
         AppServices services;
         services.list_ports = [] { return std::vector<std::string>{}; };
         app.emplace(services);
-        app->port_name = link_path;
+        app->link.port_name = link_path;
         radio.emplace(std::vector<std::string>{"--link", link_path});
         ASSERT_TRUE(radio->ok());
     }
@@ -37,7 +37,7 @@ protected:
     // button), then switches the radio off: its port disappears.
     void lose_the_radio(bool transmitting = false) {
         app->connect();
-        ASSERT_TRUE(app->connected);
+        ASSERT_TRUE(app->link.connected);
         ASSERT_TRUE(wait_until([&] { return radio->received_frames().size() >= kBurstLength; }, 3s));
         if (transmitting) {
             toggle_transmitting(*app);
@@ -45,7 +45,7 @@ protected:
         }
         radio->control("hangup");
         ASSERT_TRUE(radio->wait_for_exit(2s));
-        ASSERT_TRUE(wait_until([&] { run_frame_updates(*app); return !app->connected; }, 3s));
+        ASSERT_TRUE(wait_until([&] { run_frame_updates(*app); return !app->link.connected; }, 3s));
         EXPECT_TRUE(app->status_text.starts_with("Liaison série perdue : ")) << app->status_text;
         radio.reset();
     }
@@ -65,18 +65,18 @@ TEST_F(ReconnectionTest, TheSamePortIsTriedEveryTwoSecondsUntilTheRadioIsBack) {
     set_auto_reconnect(*app, true);
     lose_the_radio();
     // The first attempt finds no port: the status says so, and the next one is 2 s later.
-    ASSERT_TRUE(wait_until([&] { run_frame_updates(*app); return app->reconnect_attempts == 1; }, 4s));
+    ASSERT_TRUE(wait_until([&] { run_frame_updates(*app); return app->link.reconnect_attempts == 1; }, 4s));
     EXPECT_EQ(app->status_text, "Reconnexion automatique à " + link_path +
                                     " : tentative 1 sans réponse, nouvel essai dans 2 s");
-    EXPECT_FALSE(app->connected);
+    EXPECT_FALSE(app->link.connected);
     const auto wait = app->until_reconnect(Clock::now());
     ASSERT_TRUE(wait);
     EXPECT_GT(*wait, 1500ms);
 
     radio.emplace(std::vector<std::string>{"--link", link_path});
     ASSERT_TRUE(radio->ok());
-    ASSERT_TRUE(wait_until([&] { run_frame_updates(*app); return app->connected; }, 5s)) << app->status_text;
-    EXPECT_FALSE(app->reconnect_at);
+    ASSERT_TRUE(wait_until([&] { run_frame_updates(*app); return app->link.connected; }, 5s)) << app->status_text;
+    EXPECT_FALSE(app->link.reconnect_at);
     // The radio that came back is brought in line again, as the connect button does.
     EXPECT_TRUE(wait_until([&] { return radio->received_frames().size() >= kBurstLength; }, 3s));
     EXPECT_EQ(radio->received_frames().front().bytes, "FE FE 94 E0 07 00 FD");
@@ -89,7 +89,7 @@ TEST_F(ReconnectionTest, WithTheOptionOffNothingIsRetried) {
     ASSERT_TRUE(radio->ok());
     const auto until = Clock::now() + 3s;
     wait_until([&] { run_frame_updates(*app); return Clock::now() >= until; }, 4s);
-    EXPECT_FALSE(app->connected);
+    EXPECT_FALSE(app->link.connected);
     EXPECT_FALSE(app->until_reconnect(Clock::now()));
     EXPECT_TRUE(radio->received_frames().empty());
 }
@@ -99,7 +99,7 @@ TEST_F(ReconnectionTest, TheConnectButtonStopsTheAttempts) {
     lose_the_radio();
     ASSERT_TRUE(app->until_reconnect(Clock::now()));
     app->connect();  // no radio: it fails, and leaves the reopening to the operator
-    EXPECT_FALSE(app->connected);
+    EXPECT_FALSE(app->link.connected);
     EXPECT_FALSE(app->until_reconnect(Clock::now()));
     EXPECT_EQ(StationDb::load_settings().at("auto_reconnect"), "1");
 }
@@ -113,7 +113,7 @@ TEST_F(ReconnectionTest, ARadioLostWhileTransmittingComesBackInReceive) {
 
     radio.emplace(std::vector<std::string>{"--link", link_path});
     ASSERT_TRUE(radio->ok());
-    ASSERT_TRUE(wait_until([&] { run_frame_updates(*app); return app->connected; }, 5s)) << app->status_text;
+    ASSERT_TRUE(wait_until([&] { run_frame_updates(*app); return app->link.connected; }, 5s)) << app->status_text;
     // The burst, then a few rounds of polling.
     ASSERT_TRUE(wait_until([&] { run_frame_updates(*app); return radio->received_frames().size() >= kBurstLength + 8; }, 5s));
     EXPECT_EQ(radio->received_frames()[kBurstLength - 1].bytes, "FE FE 94 E0 1C 00 00 FD");

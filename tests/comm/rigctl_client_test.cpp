@@ -29,10 +29,10 @@ protected:
         AppServices services;
         services.list_ports = [] { return std::vector<std::string>{}; };
         app.emplace(services);
-        app->port_name = radio.port();
+        app->link.port_name = radio.port();
         ui.emplace(*app);
         app->connect();
-        ASSERT_TRUE(app->connected);
+        ASSERT_TRUE(app->link.connected);
         // The burst ends by putting the radio in receive; from then on the frames are the client's.
         ASSERT_TRUE(wait_until([&] { return radio_received(kPttOff); }, 3s));
         app->rig.settings.port = "0";
@@ -141,7 +141,7 @@ TEST_F(RigctlClientTest, ASplitSessionSetsVfoBAndOnlyOlderFirmwareHasItsVfoSwitc
         });
     };
     // The radio has answered a read of VFO B (once per slow cycle).
-    ASSERT_TRUE(wait_until([&] { ui->frame(); return app->other_vfo_direct; }, 8s));
+    ASSERT_TRUE(wait_until([&] { ui->frame(); return app->link.other_vfo_direct; }, 8s));
     std::size_t from = radio.received_frames().size();
     EXPECT_EQ(run_client(session), answers);
     EXPECT_TRUE(wait_until([&] { return radio_received("FE FE 94 E0 26 01 01 00 02 FD"); }, 2s));
@@ -156,14 +156,14 @@ TEST_F(RigctlClientTest, ASplitSessionSetsVfoBAndOnlyOlderFirmwareHasItsVfoSwitc
     app->disconnect();
     radio.control("firmware old");
     app->connect();
-    ASSERT_TRUE(app->connected);
+    ASSERT_TRUE(app->link.connected);
     ASSERT_TRUE(wait_until([&] { ui->frame(); return radio_received("FE FE 94 E0 25 01 FD"); }, 8s));
     from = radio.received_frames().size();
     EXPECT_EQ(run_client({"S", "1", "VFOB", "I", "7076000", "V", "VFOB", "M", "CW", "500", "V", "VFOA", "i", "x"}), "7076000\nCW\n500\n");
     EXPECT_TRUE(wait_until([&] { return radio_received("FE FE 94 E0 05 00 60 07 07 00 FD"); }, 2s));
     EXPECT_TRUE(wait_until([&] { return radio_received("FE FE 94 E0 06 03 02 FD"); }, 2s));
     EXPECT_GE(vfo_switches(from), 2);
-    EXPECT_FALSE(app->other_vfo_direct);
+    EXPECT_FALSE(app->link.other_vfo_direct);
     EXPECT_EQ(app->state.frequency_b, 7'076'000u);
     EXPECT_EQ(app->state.mode_b, mode_code::cw);
     EXPECT_EQ(app->state.active_vfo, 0);

@@ -41,7 +41,7 @@ class LinkCyclesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         app.emplace(no_ports());
-        app->port_name = link_path;
+        app->link.port_name = link_path;
         start_radio();
     }
 
@@ -57,12 +57,12 @@ protected:
 
     void connect() {
         app->connect();
-        ASSERT_TRUE(app->connected) << app->status_text;
+        ASSERT_TRUE(app->link.connected) << app->status_text;
     }
 
     // The worker has noticed and ended, and the window has taken the news and its reason.
     void expect_link_lost(const char* reason) {
-        ASSERT_TRUE(wait_until([&] { run_frame_updates(*app); return !app->connected; }, 5s));
+        ASSERT_TRUE(wait_until([&] { run_frame_updates(*app); return !app->link.connected; }, 5s));
         EXPECT_TRUE(app->status_text.starts_with(reason)) << app->status_text;
     }
 

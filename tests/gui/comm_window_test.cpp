@@ -52,7 +52,7 @@ TEST_F(CommWindowTest, TypedPortNameIsUsedAsIs) {
     ui->tap_key(ImGuiKey_End);
     ui->tap_key(ImGuiKey_Backspace);
     ui->type_text("9");
-    EXPECT_EQ(app->port_name, "COM9");
+    EXPECT_EQ(app->link.port_name, "COM9");
 }
 
 TEST_F(CommWindowTest, TypedPortNameShowsOnTheListFaceInTheSameFrame) {
@@ -72,7 +72,7 @@ TEST_F(CommWindowTest, EmptyPortListSaysSoAndKeepsTheName) {
     ASSERT_TRUE(ui->click(kCommWindowTitle, "##port_cb"));
     ASSERT_TRUE(ui->window_visible(kListPopup));
     EXPECT_EQ(text_of(glyphs_in(*ui->find_window(kListPopup)->DrawList)), "Aucunportdétecté.");
-    EXPECT_EQ(app->port_name, "COM3");
+    EXPECT_EQ(app->link.port_name, "COM3");
 }
 
 TEST_F(CommWindowTest, RefreshFindsNewPortsWithoutChangingTheChoice) {
@@ -85,8 +85,8 @@ TEST_F(CommWindowTest, RefreshFindsNewPortsWithoutChangingTheChoice) {
     ui->view.show_comm_window = true;
     ui->frames(2);
     ASSERT_TRUE(ui->click(kCommWindowTitle, "Rafraîchir"));
-    EXPECT_EQ(app->available_ports, (std::vector<std::string>{"/dev/ttyUSB0"}));
-    EXPECT_EQ(app->port_name, "COM3");
+    EXPECT_EQ(app->link.available_ports, (std::vector<std::string>{"/dev/ttyUSB0"}));
+    EXPECT_EQ(app->link.port_name, "COM3");
 }
 
 // A speed outside the list (restored from the settings) is shown on the face, and no entry of
@@ -95,7 +95,7 @@ TEST_F(CommWindowTest, SpeedOutsideTheListIsShownButNotSelected) {
     const std::pair<std::uint32_t, bool> cases[] = {{1200, false}, {115200, true}};
     for (const auto& [speed, listed] : cases) {
         SCOPED_TRACE(speed);
-        app->baud_rate = speed;
+        app->link.baud_rate = speed;
         ui.emplace(*app);
         ui->view.show_comm_window = true;
         const auto list = ui->locate(kCommWindowTitle, "##baud_cb");
@@ -114,7 +114,7 @@ TEST_F(CommWindowTest, ConnectedGreysTheControlsAndAsksToDisconnect) {
     ui->view.show_comm_window = true;
     for (const bool connected : {false, true}) {
         SCOPED_TRACE(connected);
-        app->connected = connected;
+        app->link.connected = connected;
         ui->frames(2);
         const ImGuiWindow* window = ui->find_window(kCommWindowTitle);
         // The serial settings only: no title bar, nor the options below them that stay open.
@@ -147,12 +147,12 @@ TEST_F(CommWindowTest, ControlsIgnoreInputWhileConnected) {
     const auto refresh = ui->locate(kCommWindowTitle, "Rafraîchir");
     const auto speeds = ui->locate(kCommWindowTitle, "##baud_cb");
     ASSERT_TRUE(field && refresh && speeds);
-    app->connected = true;
+    app->link.connected = true;
     ui->click_at(*field);
     ui->type_text("X");
     ui->click_at(*refresh);
     ui->click_at(*speeds);
-    EXPECT_EQ(app->port_name, "/dev/ttyUSB0");
+    EXPECT_EQ(app->link.port_name, "/dev/ttyUSB0");
     EXPECT_EQ(enumerations, 1);
     EXPECT_FALSE(ui->window_visible(kListPopup));
 }
@@ -220,7 +220,7 @@ TEST_F(CommWindowTest, NetworkServerIsTurnedOnMovedAndOffFromTheWindow) {
 TEST_F(CommWindowTest, ReconnectionOptionIsWrittenWhenTicked) {
     ui->view.show_comm_window = true;
     ASSERT_TRUE(ui->click(kCommWindowTitle, "Reconnexion automatique"));
-    EXPECT_TRUE(app->auto_reconnect);
+    EXPECT_TRUE(app->link.auto_reconnect);
     EXPECT_EQ(StationDb::load_settings().at("auto_reconnect"), "1");
 }
 

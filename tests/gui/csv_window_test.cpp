@@ -84,7 +84,7 @@ TEST_F(CsvWindowTest, SettingsRestoreRetunesTheApplication) {
     EXPECT_EQ(app->csv.status, "Réglages importés !");
     EXPECT_EQ(app->state.frequency, 7'100'000u);
     EXPECT_FALSE(app->tx_lock);
-    EXPECT_EQ(app->baud_rate, 115200u);
+    EXPECT_EQ(app->link.baud_rate, 115200u);
 }
 
 TEST_F(CsvWindowTest, MemoriesRestoreReloadsTheList) {

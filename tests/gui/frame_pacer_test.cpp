@@ -23,9 +23,9 @@ protected:
         progress.emplace(std::move(progress_tx));
         auto [command_tx, command_rx] = make_channel<LinkCommand>();
         auto [event_tx, event_rx] = make_channel<LinkEvent>();
-        app->command_tx = std::move(command_tx);
-        app->event_rx = std::move(event_rx);
-        app->connected = true;
+        app->link.command_tx = std::move(command_tx);
+        app->link.event_rx = std::move(event_rx);
+        app->link.connected = true;
         commands.emplace(std::move(command_rx));
         events.emplace(std::move(event_tx));
         run_until_blocked();  // the frames of the start
@@ -100,7 +100,7 @@ TEST_F(FramePacerTest, TheReasonOfALostLinkIsDrawnBeforeTheNextProgressText) {
     run_until_blocked();
     // The first text and the reason are taken by the same frame, where the reason comes last.
     EXPECT_EQ(changes(shown), (std::vector<std::string>{kCatLostText, "Import de 1200 stations..."}));
-    EXPECT_FALSE(app->connected);
+    EXPECT_FALSE(app->link.connected);
 }
 
 TEST_F(FramePacerTest, AReadingThatChangesNothingShownDrawsNoFrame) {

@@ -18,8 +18,8 @@ using LevelSliderTest = GuiTest;
 
 TEST_F(LevelSliderTest, DraggingSetsTheLevelStampsTheGuardAndSendsWhileConnected) {
     auto [tx, rx] = make_channel<LinkCommand>();
-    app->command_tx = std::move(tx);
-    app->connected = true;
+    app->link.command_tx = std::move(tx);
+    app->link.connected = true;
     ui->view.show_gains_window = true;
     ui->frames(2);
     const auto track = ui->locate(kGainsWindowTitle, "Volume / AF Gain");

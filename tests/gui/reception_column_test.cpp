@@ -82,7 +82,7 @@ TEST_F(ReceptionColumnTest, ButtonsChangeTheRadioAtOnceAndTellItOnlyWhileConnect
         for (const ClickCase& c : kClickCases) {
             SCOPED_TRACE(std::string(c.button) + (connected ? " online" : " offline"));
             app->state = initial_state(c.vfo_b);
-            app->connected = connected;
+            app->link.connected = connected;
             app->last_local_change = Clock::now() - std::chrono::seconds(5);
             const auto before = Clock::now();
 

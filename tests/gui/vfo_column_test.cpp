@@ -192,7 +192,7 @@ TEST_F(VfoColumnTest, SpaceBarNeverKeysWhileTypingOrWithThePointerOutside) {
 
     ui->view.show_comm_window = true;
     ui->frames(2);
-    app->connected = false;  // the port field only takes input while offline
+    app->link.connected = false;  // the port field only takes input while offline
     ASSERT_TRUE(ui->click(kCommWindowTitle, "##port_manual"));
     ui->tap_key(ImGuiKey_Space);
     EXPECT_FALSE(app->state.transmitting);

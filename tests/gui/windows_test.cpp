@@ -83,7 +83,7 @@ TEST_F(WindowsTest, WindowsOpenAtTheirInitialSizes) {
 }
 
 TEST_F(WindowsTest, ConnectButtonStaysInReachAtTheSmallestWindow) {
-    app->port_name = "/dev/serial/by-id/usb-Silicon_Labs_CP2102_USB_to_UART_Bridge-if00";
+    app->link.port_name = "/dev/serial/by-id/usb-Silicon_Labs_CP2102_USB_to_UART_Bridge-if00";
     UiHarness narrow(*app, ImVec2(950, 600));
     const auto button = narrow.locate(kTopBar, " Connecter le Transceiver ");
     ASSERT_TRUE(button);

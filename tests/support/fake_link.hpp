@@ -12,9 +12,9 @@ public:
     void attach(RadioApp& app) {
         auto [commands_tx, commands_rx] = make_channel<LinkCommand>();
         auto [events_tx, events_rx] = make_channel<LinkEvent>();
-        app.command_tx = std::move(commands_tx);
-        app.event_rx = std::move(events_rx);
-        app.connected = true;
+        app.link.command_tx = std::move(commands_tx);
+        app.link.event_rx = std::move(events_rx);
+        app.link.connected = true;
         commands_.emplace(std::move(commands_rx));
         events_.emplace(std::move(events_tx));
     }

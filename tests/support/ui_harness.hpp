@@ -5,7 +5,7 @@
 //
 //     UiHarness ui(app);
 //     ui.click("Paramètres de Communication", "Rafraîchir");
-//     EXPECT_EQ(app.available_ports.size(), 2u);
+//     EXPECT_EQ(app.link.available_ports.size(), 2u);
 //
 // Window titles and labels are given as the operator reads them (UTF-8, emoji included).
 #include <imgui.h>

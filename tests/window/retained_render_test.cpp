@@ -227,7 +227,7 @@ const Step kSteps[] = {
     {"first_frame", [](RadioApp&, UiHarness& ui) { ui.frame(); }},
     {"s_meter_rises", [](RadioApp& app, UiHarness& ui) { app.state.s_meter = 150; ui.frame(); }},
     {"s_meter_falls", [](RadioApp& app, UiHarness& ui) { app.state.s_meter = 20; ui.frame(); }},
-    {"connected", [](RadioApp& app, UiHarness& ui) { app.connected = true; ui.frame(); }},
+    {"connected", [](RadioApp& app, UiHarness& ui) { app.link.connected = true; ui.frame(); }},
     {"tuned", [](RadioApp& app, UiHarness& ui) { app.set_frequency(7'123'450); ui.frame(); }},
     {"longer_status", [](RadioApp& app, UiHarness& ui) { app.status_text = "Import de 1200 stations..."; ui.frame(); }},
     {"pointer_on_a_band_button", [](RadioApp&, UiHarness& ui) { ui.move_to(ImVec2(838, 121)); }},

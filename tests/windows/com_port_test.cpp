@@ -85,9 +85,9 @@ TEST_F(ComPortTest, ARaisedWakeupEndsTheWaitForBytesYetAnAnswerIsRead) {
 
 TEST_F(ComPortTest, ConnectSendsTheBurstAndTheRadiosReadingsComeBack) {
     RadioApp app(without_port_enumeration());
-    app.port_name = radio.port();
+    app.link.port_name = radio.port();
     app.connect();
-    ASSERT_TRUE(app.connected) << app.status_text;
+    ASSERT_TRUE(app.link.connected) << app.status_text;
     EXPECT_EQ(app.status_text, "Connecté à " + radio.port() + " @ 115200 bauds");
 
     // The burst comes whole and first; the polls follow it.
@@ -124,9 +124,9 @@ TEST_F(ComPortTest, ARadioThatHangsUpEndsTheLinkWithOneText) {
 TEST(ComPortFailure, AnAbsentPortLeavesTheApplicationOfflineWithTheSystemsText) {
     TempWorkdir workdir;
     RadioApp app(without_port_enumeration());
-    app.port_name = "COM250";
+    app.link.port_name = "COM250";
     app.connect();
-    EXPECT_FALSE(app.connected);
+    EXPECT_FALSE(app.link.connected);
     // The system's own message for its code 2, "file not found", in the language of the system.
     EXPECT_EQ(app.status_text, "Erreur d'ouverture: " + os_error_text(2));
     EXPECT_TRUE(app.status_text.ends_with(". (os error 2)")) << app.status_text;

@@ -45,13 +45,13 @@ void connection_lamp(bool connected) {
 }
 
 std::string status_label(const RadioApp& app) {
-    if (app.connected)
-        return "ONLINE (" + app.port_name + " @ " + std::to_string(app.baud_rate) + " bauds)";
-    return "OFFLINE (Prêt sur " + app.port_name + ")";
+    if (app.link.connected)
+        return "ONLINE (" + app.link.port_name + " @ " + std::to_string(app.link.baud_rate) + " bauds)";
+    return "OFFLINE (Prêt sur " + app.link.port_name + ")";
 }
 
 const char* link_button_label(const RadioApp& app) {
-    return app.connected ? " Déconnecter " : " Connecter le Transceiver ";
+    return app.link.connected ? " Déconnecter " : " Connecter le Transceiver ";
 }
 
 float button_width(const std::string& shown) {
@@ -68,7 +68,7 @@ void status_text_before(const RadioApp& app, float reserved) {
     const ImVec2 min = ImGui::GetCursorScreenPos();
     const ImVec2 max(min.x + width, min.y + ImGui::GetTextLineHeight());
     ImGui::ItemSize(ImVec2(width, ImGui::GetTextLineHeight()), ImGui::GetStyle().FramePadding.y);
-    ImGui::PushStyleColor(ImGuiCol_Text, app.connected ? IM_COL32(0, 255, 0, 255) : IM_COL32(220, 220, 220, 255));
+    ImGui::PushStyleColor(ImGuiCol_Text, app.link.connected ? IM_COL32(0, 255, 0, 255) : IM_COL32(220, 220, 220, 255));
     ImGui::RenderTextEllipsis(ImGui::GetWindowDrawList(), min, max, max.x, max.x, shown.c_str(), nullptr, nullptr);
     ImGui::PopStyleColor();
     ImGui::PopFont();
@@ -80,7 +80,7 @@ void link_button(RadioApp& app, ViewState& view, const std::string& shown) {
     const float right = ImGui::GetWindowContentRegionMax().x;
     ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), right - button_width(shown)));
     if (ImGui::Button(shown.c_str())) {
-        if (app.connected)
+        if (app.link.connected)
             app.disconnect();
         else if (app.connect())
             view.show_comm_window = false;  // its work is done
@@ -109,7 +109,7 @@ float draw_top_bar(RadioApp& app, ViewState& view) {
     coloured_text(std::string("v") + kVersion, IM_COL32(96, 96, 96, 255));
     separator();
 
-    connection_lamp(app.connected);
+    connection_lamp(app.link.connected);
     ImGui::SameLine(0.0f, 2.0f);
     const std::string link_label = to_display(link_button_label(app));
     status_text_before(app, button_width(link_label) + ImGui::GetStyle().ItemSpacing.x);

@@ -48,12 +48,12 @@ ImVec2 port_row(RadioApp& app) {
     row_label("Port Série :");
     const ImVec2 face_corner = ImGui::GetCursorScreenPos();
     if (ImGui::BeginCombo("##port_cb", nullptr)) {
-        if (app.available_ports.empty()) text("Aucun port détecté.");
-        for (std::size_t i = 0; i < app.available_ports.size(); ++i) {
-            const std::string& port = app.available_ports[i];
-            const std::string description = i < app.port_descriptions.size() ? app.port_descriptions[i] : "";
-            if (ImGui::Selectable(to_display(port_label(port, description)).c_str(), port == app.port_name))
-                app.port_name = port;
+        if (app.link.available_ports.empty()) text("Aucun port détecté.");
+        for (std::size_t i = 0; i < app.link.available_ports.size(); ++i) {
+            const std::string& port = app.link.available_ports[i];
+            const std::string description = i < app.link.port_descriptions.size() ? app.link.port_descriptions[i] : "";
+            if (ImGui::Selectable(to_display(port_label(port, description)).c_str(), port == app.link.port_name))
+                app.link.port_name = port;
         }
         ImGui::EndCombo();
     }
@@ -64,15 +64,15 @@ ImVec2 port_row(RadioApp& app) {
 
 void manual_row(RadioApp& app) {
     row_label("Port Manuel :");
-    text_field("##port_manual", app.port_name);
+    text_field("##port_manual", app.link.port_name);
 }
 
 void speed_row(RadioApp& app) {
     row_label("Baud Rate :");
-    if (ImGui::BeginCombo("##baud_cb", std::to_string(app.baud_rate).c_str())) {
+    if (ImGui::BeginCombo("##baud_cb", std::to_string(app.link.baud_rate).c_str())) {
         // A speed restored from the settings that is not in the list shows on the face only.
         for (std::uint32_t speed : kSpeeds) {
-            if (ImGui::Selectable(std::to_string(speed).c_str(), speed == app.baud_rate)) app.baud_rate = speed;
+            if (ImGui::Selectable(std::to_string(speed).c_str(), speed == app.link.baud_rate)) app.link.baud_rate = speed;
         }
         ImGui::EndCombo();
     }
@@ -85,7 +85,7 @@ bool checkbox(std::string_view label, bool value) {
 
 // Reopening the same port by itself after the link is lost; its attempts show in the status.
 void reconnect_row(RadioApp& app) {
-    if (const bool on = checkbox("Reconnexion automatique", app.auto_reconnect); on != app.auto_reconnect)
+    if (const bool on = checkbox("Reconnexion automatique", app.link.auto_reconnect); on != app.link.auto_reconnect)
         set_auto_reconnect(app, on);
 }
 
@@ -128,16 +128,16 @@ void network_section(RadioApp& app) {
 }  // namespace
 
 void draw_comm_content(RadioApp& app) {
-    ImGui::BeginDisabled(app.connected);
+    ImGui::BeginDisabled(app.link.connected);
     const ImVec2 port_face = port_row(app);
     ImGui::Dummy(ImVec2(0.0f, 5.0f));
     manual_row(app);
-    paint_list_face(port_face, app.port_name);
+    paint_list_face(port_face, app.link.port_name);
     ImGui::Dummy(ImVec2(0.0f, 10.0f));
     speed_row(app);
     ImGui::EndDisabled();
 
-    if (app.connected) {
+    if (app.link.connected) {
         ImGui::Dummy(ImVec2(0.0f, 10.0f));
         coloured_text("Veuillez vous déconnecter pour modifier ces paramètres.", IM_COL32(255, 150, 0, 255));
     }

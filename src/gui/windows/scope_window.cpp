@@ -28,7 +28,7 @@ void draw_scope_content(RadioApp& app, ScopeView& view) {
     draw_scope_controls(app, sweep);
     const bool noticed = draw_scope_notice(app);
     if (!sweep) {
-        if (!app.connected)
+        if (!app.link.connected)
             coloured_text("Transceiver non connecté", IM_COL32(160, 160, 160, 255));
         else if (!noticed)
             coloured_text("En attente du spectre…", IM_COL32(160, 160, 160, 255));
