@@ -3,6 +3,7 @@
 #include "app_fixture.hpp"
 
 #include "app/frame_updates.hpp"
+#include "flat_sweep.hpp"
 #include "app/scope_actions.hpp"
 
 using namespace std::chrono_literals;
@@ -35,13 +36,7 @@ class ScopeNoticeTest : public AppTest {
 protected:
     ScopeNoticeTest() { attach_link(*app); }
 
-    ScopeSweep sweep() const {
-        ScopeSweep s;
-        s.low_hz = 14'000'000;
-        s.high_hz = 14'100'000;
-        s.points.assign(kScopePoints, 40);
-        return s;
-    }
+    static ScopeSweep sweep() { return flat_sweep(14'000'000, 14'100'000, 40); }
 
     std::optional<RadioApp> app{std::in_place, no_ports()};
 };

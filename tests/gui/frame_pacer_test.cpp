@@ -2,6 +2,7 @@
 // channels is drawn in that frame, with a real application and real channels.
 #include <imgui.h>
 
+#include "flat_sweep.hpp"
 #include "gui/frame_pacer.hpp"
 #include "gui_fixture.hpp"
 
@@ -73,13 +74,7 @@ protected:
     std::vector<std::uint64_t> sweeps_shown;
 };
 
-ScopeSweep sweep() {
-    ScopeSweep s;
-    s.low_hz = 14'049'000;
-    s.high_hz = 14'099'000;
-    s.points.assign(kScopePoints, 20);
-    return s;
-}
+ScopeSweep sweep() { return flat_sweep(14'049'000, 14'099'000); }
 
 }  // namespace
 

@@ -1,21 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/scope_actions.hpp"
+#include "flat_sweep.hpp"
 #include "gui/windows/scope_window.hpp"
 #include "gui_fixture.hpp"
-
-namespace {
-
-// A quiet sweep of 7.098 to 7.148 MHz.
-ScopeSweep quiet_sweep() {
-    ScopeSweep sweep;
-    sweep.low_hz = 7'098'000;
-    sweep.high_hz = 7'148'000;
-    sweep.points.assign(kScopePoints, 20);
-    return sweep;
-}
-
-}  // namespace
 
 using ScopeWindowTest = GuiTest;
 
@@ -23,7 +11,7 @@ TEST_F(ScopeWindowTest, TheWheelOverTheScopeLandsOnTheStepAndHalfNotchesAddUp) {
     app->set_frequency(7'123'450);
     app->vfo_step = 1'000;
     show_scope(*app, true);
-    app->scope.take(quiet_sweep());
+    app->scope.take(flat_sweep(7'098'000, 7'148'000));
     ui->frames(2);
     const auto surface = ui->locate(kScopeWindowTitle, "##scope_surface");
     ASSERT_TRUE(surface);
