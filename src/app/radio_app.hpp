@@ -1,6 +1,7 @@
 #pragma once
-// The one application object: everything the user interface knows, and the operations that
-// several panels share.
+// The one application object: the radio's state, the subsystems around it (link, rig control,
+// transmission, scope, lists and forms), and the operations that several panels share. What only
+// the window knows is not here (gui/view_state.hpp).
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
