@@ -70,7 +70,8 @@ std::optional<ScopeSweep> ScopeAssembler::add(std::span<const std::uint8_t> fram
         filled_ = 0;
         return std::nullopt;
     }
-    if (*sequence != next_ || data.size() != points_in(*sequence) ||
+    // A frame numbered 00 matches no sweep: next_ is 0 only while none is open.
+    if (next_ == 0 || *sequence != next_ || data.size() != points_in(*sequence) ||
         std::any_of(data.begin(), data.end(), [](std::uint8_t p) { return p > kScopeTop; })) {
         drop();
         return std::nullopt;

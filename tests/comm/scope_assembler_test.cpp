@@ -104,6 +104,16 @@ TEST(ScopeAssembler, WholeSweepsComeOutAndBrokenOnesNever) {
              frames.erase(frames.begin());
              return frames;
          }, 0, 0, 0},
+        // Line noise: with no sweep open, 00 is the number awaited.
+        {"a frame numbered 00 before any first frame", [] {
+             return std::vector<Frame>{scope_frame(0, std::vector<std::uint8_t>(50, 10))};
+         }, 0, 0, 0},
+        {"a frame numbered 00 after a broken sweep", [] {
+             auto frames = sweep_frames(kCentre);
+             frames.resize(3);
+             frames.push_back(scope_frame(0, std::vector<std::uint8_t>(50, 10)));
+             return frames;
+         }, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
