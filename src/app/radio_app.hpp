@@ -113,8 +113,8 @@ public:
     void refresh_ports();
     // A link was lost: disconnects, shows why, and schedules reopening when asked to.
     void link_lost(std::string reason);
-    // Makes the reconnection attempt that is due at `now`, if any.
-    void retry_link(Clock::time_point now);
+    // Makes the reconnection attempt that is due at `now`, if any; true when it did.
+    bool retry_link(Clock::time_point now);
     // Time left until the next reconnection attempt, if one is scheduled.
     std::optional<Clock::duration> until_reconnect(Clock::time_point now) const;
 

@@ -83,17 +83,18 @@ void RadioApp::link_lost(std::string reason) {
     link.reconnect_at = Clock::now() + kReconnectPause;
 }
 
-void RadioApp::retry_link(Clock::time_point now) {
-    if (!link.reconnect_at || now < *link.reconnect_at) return;
+bool RadioApp::retry_link(Clock::time_point now) {
+    if (!link.reconnect_at || now < *link.reconnect_at) return false;
     ++link.reconnect_attempts;
     if (open_link()) {
         link.reconnect_at.reset();
-        return;
+        return true;
     }
     // The same port again, until it comes back or the operator takes over.
     status_text = "Reconnexion automatique à " + link.port_name + " : tentative " + std::to_string(link.reconnect_attempts) +
                   " sans réponse, nouvel essai dans 2 s";
     link.reconnect_at = now + kReconnectPause;
+    return true;
 }
 
 std::optional<Clock::duration> RadioApp::until_reconnect(Clock::time_point now) const {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
+#include <variant>
 
 #include "app/operator_actions.hpp"
 #include "app/radio_app.hpp"
@@ -65,9 +67,21 @@ std::uint8_t filter_for(VfoCopy vfo, std::uint8_t mode, std::int64_t passband) {
     return passband > 0 ? rig::filter_for_passband(mode, passband) : vfo.filter;
 }
 
-void make_client_vfo_choice(RadioApp& app) {
-    if (const auto chosen = std::exchange(app.rig.client_vfo, std::nullopt); chosen && chosen->vfo_b != app.state.vfo_b_active())
-        select_vfo(app, chosen->vfo_b);
+// True when the radio's VFO changed for it.
+bool make_client_vfo_choice(RadioApp& app) {
+    const auto chosen = std::exchange(app.rig.client_vfo, std::nullopt);
+    if (!chosen || chosen->vfo_b == app.state.vfo_b_active()) return false;
+    select_vfo(app, chosen->vfo_b);
+    return true;
+}
+
+// Reads answer from what is shown and change nothing; anything else may.
+template <typename Query>
+constexpr bool is_read() {
+    return std::is_same_v<Query, rig::GetFrequency> || std::is_same_v<Query, rig::GetMode> ||
+           std::is_same_v<Query, rig::GetVfo> || std::is_same_v<Query, rig::GetSplit> ||
+           std::is_same_v<Query, rig::GetSplitFrequency> || std::is_same_v<Query, rig::GetSplitMode> ||
+           std::is_same_v<Query, rig::GetPtt> || std::is_same_v<Query, rig::GetLevel>;
 }
 
 Answer ok(std::vector<std::string> values = {}) { return Answer{Status::ok, std::move(values)}; }
@@ -158,18 +172,29 @@ Answer answer_rig_query(RadioApp& app, RigClientId client, const rig::Query& que
     return std::visit(QueryVisitor{app, client}, query);
 }
 
-bool serve_rig_requests(RadioApp& app) {
+RigRequestsServed serve_rig_requests(RadioApp& app, Clock::time_point now) {
+    RigRequestsServed served;
+    const auto mark = [&](ShownChange change) { served.shown = std::max(served.shown, change); };
     // A client's VFO choice that lasted, or one the radio can no longer keep waiting for.
-    if (app.rig.client_vfo && (!app.link.other_vfo_direct || Clock::now() - app.rig.client_vfo->since >= kClientVfoDelay))
-        make_client_vfo_choice(app);
-    if (!app.rig.requests) return false;
-    bool served = false;
+    if (app.rig.client_vfo && (!app.link.other_vfo_direct || now - app.rig.client_vfo->since >= kClientVfoDelay) &&
+        make_client_vfo_choice(app))
+        mark(ShownChange::other);
+    if (!app.rig.requests) return served;
     while (auto message = app.rig.requests->try_receive()) {
-        if (auto* request = std::get_if<RigRequest>(&*message))
-            request->reply(answer_rig_query(app, request->client, request->query));
-        else
-            end_transmission_of(app, std::get<RigClientGone>(*message).client);
-        served = true;
+        served.any = true;
+        std::visit(
+            [&](auto& m) {
+                using Message = std::decay_t<decltype(m)>;
+                if constexpr (std::is_same_v<Message, RigRequest>) {
+                    m.reply(answer_rig_query(app, m.client, m.query));
+                    if (!std::visit([](const auto& q) { return is_read<std::decay_t<decltype(q)>>(); }, m.query))
+                        mark(ShownChange::other);
+                } else {
+                    if constexpr (std::is_same_v<Message, RigClientGone>) end_transmission_of(app, m.client);
+                    mark(ShownChange::other);  // the count of clients
+                }
+            },
+            *message);
     }
     return served;
 }

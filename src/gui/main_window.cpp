@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "app/pump.hpp"
 #include "app/radio_app.hpp"
 #include "gui/fonts/display_text.hpp"
 #include "gui/fonts/font_set.hpp"
@@ -192,7 +193,8 @@ void run_loop(GLFWwindow* window, RetainedRenderer& renderer, RadioApp& app, con
         wait_for_wake_up(pacer.next_wake_up(FramePacer::Clock::now()));
         if (closing()) break;
         g_wake_pending = false;  // whatever was sent before now is taken below
-        pacer.wake_up(app, g_input_seen.exchange(false), FramePacer::Clock::now(),
+        const auto now = FramePacer::Clock::now();
+        pacer.wake_up(pump(app, now), g_input_seen.exchange(false), now,
                       [&](bool news) { return render(window, renderer, app, view, news); });
     }
 }

@@ -4,10 +4,9 @@
 
 #include <algorithm>
 
-#include "app/frame_updates.hpp"
+#include "app/pump.hpp"
+#include "app/utc_time.hpp"
 #include "app/radio_app.hpp"
-#include "app/rig_requests.hpp"
-#include "app/scope_actions.hpp"
 #include "gui/panels/central_panel.hpp"
 #include "gui/panels/floating_windows.hpp"
 #include "gui/panels/status_bar.hpp"
@@ -16,7 +15,7 @@
 #include "gui/style.hpp"
 #include "gui/view_state.hpp"
 
-FrameRequest draw_frame(RadioApp& app, ViewState& view) { return draw_updated_frame(app, view, run_frame_updates(app)); }
+FrameRequest draw_frame(RadioApp& app, ViewState& view) { return draw_updated_frame(app, view, pump(app, Clock::now()).taken); }
 
 FrameRequest draw_updated_frame(RadioApp& app, ViewState& view, bool news) {
     FrameRequest request;
@@ -31,17 +30,15 @@ FrameRequest draw_updated_frame(RadioApp& app, ViewState& view, bool news) {
     draw_central_panel(app, view, utc, top, bottom);
     handle_operator_keys(app, view);
 
-    // The blinking step digit needs frames while the pointer rests on the VFO card; a pending
-    // reconnection attempt, a client's VFO choice or the sweeps' silence a frame when it is due;
-    // the transmit limit's countdown a frame each second; the schedule's UTC minute and on-air
-    // marks a frame when the minute turns, even with nothing else going on.
+    // The blinking step digit needs frames while the pointer rests on the VFO card; the transmit
+    // limit's countdown a frame each second; the schedule's UTC minute and on-air marks a frame
+    // when the minute turns, even with nothing else going on.
     if (view.vfo_hovered) request.repaint_after = std::chrono::milliseconds(150);
     const auto now = Clock::now();
     const std::optional<Clock::duration> next_minute = std::chrono::seconds(60 - wall_seconds % 60);
     const std::optional<Clock::duration> countdown =
         app.state.transmitting ? app.transmission.until_countdown_changes(now) : std::nullopt;
-    for (const auto wait : {app.until_reconnect(now), until_client_vfo_choice(app, now), countdown,
-                            until_scope_silence(app, now), next_minute}) {
+    for (const auto wait : {countdown, next_minute}) {
         if (!wait) continue;
         const auto due = std::chrono::ceil<std::chrono::milliseconds>(*wait);
         request.repaint_after = request.repaint_after ? std::min(*request.repaint_after, due) : due;

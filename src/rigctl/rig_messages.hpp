@@ -78,9 +78,14 @@ struct RigRequest {
     RigReply reply;
 };
 
+// A client has connected.
+struct RigClientCame {
+    RigClientId client;
+};
+
 // A client's connection has ended, whatever ended it; sent after that client's last request.
 struct RigClientGone {
     RigClientId client;
 };
 
-using RigMessage = std::variant<RigRequest, RigClientGone>;
+using RigMessage = std::variant<RigRequest, RigClientCame, RigClientGone>;

@@ -64,25 +64,31 @@ void RigServer::run() {
         if (stop_) break;
 
         for (std::size_t i = 0; i < clients_.size(); ++i) serve(*clients_[i], watches[i + 1]);
-        std::erase_if(clients_, [this](const auto& client) {
-            if (client->gone) requests_.send(RigClientGone{client->id});
+        std::vector<RigClientId> gone;
+        std::erase_if(clients_, [&](const auto& client) {
+            if (client->gone) gone.push_back(client->id);
             return client->gone;
         });
-        if (watches.front().readable) accept_clients();
-        // The count shown changed, or a client that went must be heard of.
-        if (client_count_ != clients_.size()) {
-            client_count_ = clients_.size();
-            repaint_();
-        }
+        std::vector<RigClientId> came;
+        if (watches.front().readable) came = accept_clients();
+        // The count is right before the interface hears of a change: it shows the count when it does.
+        client_count_ = clients_.size();
+        if (gone.empty() && came.empty()) continue;
+        for (const RigClientId client : gone) requests_.send(RigClientGone{client});
+        for (const RigClientId client : came) requests_.send(RigClientCame{client});
+        repaint_();
     }
 }
 
-void RigServer::accept_clients() {
+std::vector<RigClientId> RigServer::accept_clients() {
+    std::vector<RigClientId> came;
     while (auto connection = listener_.accept()) {
         // Refused by closing at once: the client sees the connection end.
         if (clients_.size() >= kMaxClients) continue;
         clients_.push_back(std::make_unique<Client>(++last_client_id_, std::move(*connection)));
+        came.push_back(last_client_id_);
     }
+    return came;
 }
 
 void RigServer::serve(Client& client, const SocketWatch& watch) {

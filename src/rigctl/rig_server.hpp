@@ -2,8 +2,9 @@
 // The network rig-control server: a thread of its own listens on one address and port, serves
 // up to kMaxClients clients at once, answers what it can itself, and hands every request that
 // concerns the radio to the interface thread through `requests`, waking it with `repaint`. The
-// interface answers through the request's own reply, and hears when a client has gone (a
-// transmission it keyed must end). Nothing here touches the application.
+// interface answers through the request's own reply, and hears when a client comes (the count
+// shown changes) and when it has gone (a transmission it keyed must end). Nothing here touches
+// the application.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -39,7 +40,8 @@ private:
     RigServer(std::string address, TcpListener listener, std::shared_ptr<SocketWaiter> waiter,
               Sender<RigMessage> requests, RepaintRequest repaint);
     void run();
-    void accept_clients();
+    // The clients it accepted.
+    std::vector<RigClientId> accept_clients();
     void serve(Client& client, const SocketWatch& watch);
     void ask_radio(Client& client, rig::Query query);
 

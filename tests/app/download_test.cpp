@@ -3,7 +3,7 @@
 
 #include <thread>
 
-#include "app/frame_updates.hpp"
+#include "app/pump.hpp"
 #include "loopback_socket.hpp"
 
 using DownloadTest = AppTest;
@@ -21,7 +21,7 @@ TEST_F(DownloadTest, ProgressTextsReachTheStatusLine) {
     const auto deadline = Clock::now() + std::chrono::seconds(30);
     while (Clock::now() < deadline && (seen.empty() || seen.back().rfind("Erreur", 0) != 0)) {
         const std::string before = app.status_text;
-        run_frame_updates(app);
+        pump(app, Clock::now());
         if (app.status_text != before) seen.push_back(app.status_text);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

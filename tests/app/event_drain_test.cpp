@@ -1,7 +1,8 @@
 // Folding the link worker's events into the application at the start of a frame.
 #include "app_fixture.hpp"
 
-#include "app/frame_updates.hpp"
+#include "app/pump.hpp"
+#include "app/utc_time.hpp"
 #include "app/operator_actions.hpp"
 
 namespace {
@@ -78,7 +79,7 @@ TEST_F(EventDrainTest, EchoGuardHoldsOffSettingReadingsOnly) {
             attach_link(*app);
             local_change_ago(age);
             deliver(c.event);
-            EXPECT_TRUE(run_frame_updates(*app));
+            EXPECT_TRUE(pump(*app, Clock::now()).taken);
             EXPECT_EQ(c.applied(*app), !c.guarded || age >= 500ms);
         }
     }
@@ -89,11 +90,11 @@ TEST_F(EventDrainTest, EchoGuardHoldsOffSettingReadingsOnly) {
 TEST_F(EventDrainTest, TheRadiosAnswersTellWhetherTheOtherVfoIsReachedDirectly) {
     local_change_ago(10ms);
     deliver(OtherFrequencyRead{7'123'000});
-    run_frame_updates(*app);
+    pump(*app, Clock::now());
     EXPECT_TRUE(app->link.other_vfo_direct);
     EXPECT_NE(app->state.frequency_b, 7'123'000u);  // held off all the same
     deliver(OtherVfoRefused{});
-    run_frame_updates(*app);
+    pump(*app, Clock::now());
     EXPECT_FALSE(app->link.other_vfo_direct);
 }
 
@@ -115,7 +116,7 @@ TEST_F(EventDrainTest, OtherVfoReadingsLandInTheCopyNotInUse) {
         local_change_ago(600ms);
         deliver(OtherFrequencyRead{7'123'000});
         deliver(OtherModeRead{true, mode_code::cw, 3});
-        run_frame_updates(*app);
+        pump(*app, Clock::now());
         EXPECT_EQ(app->state, expected);
     }
 }
@@ -123,7 +124,7 @@ TEST_F(EventDrainTest, OtherVfoReadingsLandInTheCopyNotInUse) {
 TEST_F(EventDrainTest, UnknownMeterIsIgnored) {
     const RadioState before = app->state;
     deliver(MeterRead{3, 200});
-    EXPECT_TRUE(run_frame_updates(*app));
+    EXPECT_TRUE(pump(*app, Clock::now()).taken);
     EXPECT_EQ(app->state, before);
 }
 
@@ -133,7 +134,7 @@ TEST_F(EventDrainTest, FrequencyReadingUpdatesTheActiveVfoAndRefreshesOncePerFra
     deliver(FrequencyRead{7'000'000});
     deliver(FrequencyRead{7'050'000});
     deliver(FrequencyRead{7'100'000});
-    EXPECT_TRUE(run_frame_updates(*app));
+    EXPECT_TRUE(pump(*app, Clock::now()).taken);
     EXPECT_EQ(app->state.frequency, 7'100'000u);
     EXPECT_EQ(app->state.frequency_b, 7'100'000u);
     EXPECT_EQ(app->state.frequency_a, 14'074'000u);
@@ -143,9 +144,9 @@ TEST_F(EventDrainTest, FrequencyReadingUpdatesTheActiveVfoAndRefreshesOncePerFra
 TEST_F(EventDrainTest, DroppedFrequencyReadingRefreshesNothing) {
     local_change_ago(300ms);
     deliver(FrequencyRead{7'000'000});
-    EXPECT_TRUE(run_frame_updates(*app));
+    EXPECT_TRUE(pump(*app, Clock::now()).taken);
     EXPECT_TRUE(looked_up.empty());
-    EXPECT_FALSE(run_frame_updates(*app));  // nothing left: no repaint asked
+    EXPECT_FALSE(pump(*app, Clock::now()).taken);  // nothing left: no repaint asked
 }
 
 TEST_F(EventDrainTest, VfoReadingLoadsThatVfosValuesWithoutLookup) {
@@ -154,7 +155,7 @@ TEST_F(EventDrainTest, VfoReadingLoadsThatVfosValuesWithoutLookup) {
     app->state.filter_b = 2;
     local_change_ago(600ms);
     deliver(VfoRead{true});
-    run_frame_updates(*app);
+    pump(*app, Clock::now());
     EXPECT_EQ(app->state.active_vfo, 1);
     EXPECT_EQ(app->state.frequency, 3'650'000u);
     EXPECT_EQ(app->state.mode, mode_code::lsb);
@@ -166,7 +167,7 @@ TEST_F(EventDrainTest, ModeReadingWritesTheActiveVfosCopy) {
     app->state.active_vfo = 1;
     local_change_ago(600ms);
     deliver(ModeRead{false, mode_code::fm, 3});
-    run_frame_updates(*app);
+    pump(*app, Clock::now());
     EXPECT_EQ(app->state.mode_b, mode_code::fm);
     EXPECT_EQ(app->state.filter_b, 3);
     EXPECT_EQ(app->state.mode_a, mode_code::usb);
@@ -179,7 +180,7 @@ TEST_F(EventDrainTest, LinkLostMidDrainStillAppliesLaterEventsThenDisconnects) {
     deliver(LinkLost{"first"});
     deliver(TxRead{true});
     deliver(LinkLost{"Liaison série perdue : Input/output error (os error 5)"});
-    EXPECT_TRUE(run_frame_updates(*app));
+    EXPECT_TRUE(pump(*app, Clock::now()).taken);
     EXPECT_EQ(app->state.frequency, 7'000'000u);
     // Offline the window shows receive: the link that kept the radio keyed is gone.
     EXPECT_FALSE(app->state.transmitting);
@@ -198,12 +199,12 @@ TEST_F(EventDrainTest, ProgressTextsArriveOnePerFrame) {
     app->status_rx = std::move(rx);
     tx.send("one");
     tx.send("two");
-    run_frame_updates(*app);
+    pump(*app, Clock::now());
     EXPECT_EQ(app->status_text, "one");
-    run_frame_updates(*app);
+    pump(*app, Clock::now());
     EXPECT_EQ(app->status_text, "two");
     { auto gone = std::move(tx); }
-    run_frame_updates(*app);
+    pump(*app, Clock::now());
     EXPECT_EQ(app->status_text, "two");
     EXPECT_TRUE(app->status_rx);
 }
@@ -239,7 +240,7 @@ TEST_F(EventDrainTest, TransmitReadingIsHeldOffOnlyWhenItContradictsARecentPttCo
         app->link.last_ptt_sent.reset();
         if (c.ptt_sent) app->link.last_ptt_sent = LinkSession::PttSent{*c.ptt_sent, Clock::now() - c.sent_ago};
         deliver(TxRead{c.reading});
-        run_frame_updates(*app);
+        pump(*app, Clock::now());
         EXPECT_EQ(app->state.transmitting, c.shown);
     }
 }
@@ -253,7 +254,7 @@ TEST_F(EventDrainTest, SpaceBarReleaseEndsInReceiveDespiteAReceiveReading) {
         apply_space_bar(*app, {true, true});
         app->link.last_ptt_sent->at -= reading_after;
         deliver(TxRead{false});
-        run_frame_updates(*app);
+        pump(*app, Clock::now());
         apply_space_bar(*app, {false, false});
         EXPECT_FALSE(app->state.transmitting);
         EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetPtt{true}, SetPtt{false}}));

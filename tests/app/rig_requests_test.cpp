@@ -2,7 +2,7 @@
 // selecting it where the radio can, else as the operator would; the S-meter read on the panel's scale.
 #include "app_fixture.hpp"
 
-#include "app/frame_updates.hpp"
+#include "app/pump.hpp"
 #include "app/operator_actions.hpp"
 #include "app/rig_requests.hpp"
 
@@ -80,7 +80,7 @@ TEST_F(RigRequestsTest, AClientVfoChoiceIsMadeOnTheRadioWhenItLastsOrBeforeTrans
     EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetOtherFrequency{7'010'000}}));
     ASSERT_TRUE(until_client_vfo_choice(*app, Clock::now()));
     app->rig.client_vfo->since -= kClientVfoDelay;
-    run_frame_updates(*app);
+    pump(*app, Clock::now());
     EXPECT_EQ(sent(), (std::vector<LinkCommand>{SelectVfo{true}}));
     EXPECT_EQ(app->state.frequency, 7'010'000u);
 
@@ -95,12 +95,12 @@ TEST_F(RigRequestsTest, AClientVfoChoiceMadeOnTheRadioLeavesTheOperatorsLaterSwi
     app->link.other_vfo_direct = true;
     ask(rig::SetVfo{rig::Vfo::b});
     app->rig.client_vfo->since -= kClientVfoDelay;
-    run_frame_updates(*app);
+    pump(*app, Clock::now());
     EXPECT_EQ(sent(), (std::vector<LinkCommand>{SelectVfo{true}}));
 
     select_vfo(*app, false);
-    run_frame_updates(*app);
-    run_frame_updates(*app);
+    pump(*app, Clock::now());
+    pump(*app, Clock::now());
     EXPECT_EQ(sent(), (std::vector<LinkCommand>{SelectVfo{false}}));
     EXPECT_EQ(app->state.active_vfo, 0);
     EXPECT_EQ(ask(rig::GetVfo{}), "VFOA");

@@ -2,7 +2,7 @@
 // window asks for the sweeps only on a line fast enough, and says why none come.
 #include "app_fixture.hpp"
 
-#include "app/frame_updates.hpp"
+#include "app/pump.hpp"
 #include "flat_sweep.hpp"
 #include "app/scope_actions.hpp"
 
@@ -55,7 +55,7 @@ TEST_F(ScopeNoticeTest, TheRadiosScopeOffIsToldAndSwitchedOnByTheButton) {
     EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetScopeOutput{true}, ReadScopeOn{}}));
     EXPECT_EQ(scope_notice(*app), ScopeNotice::none);
     deliver(ScopeOnRead{false});
-    run_frame_updates(*app);
+    pump(*app, Clock::now());
     EXPECT_EQ(scope_notice(*app), ScopeNotice::radio_scope_off);
     EXPECT_FALSE(watch_scope_silence(*app, Clock::now() + 10s)) << "its silence is no news";
 

@@ -3,7 +3,7 @@
 // the owner key again. The button's countdown over the limit's last half minute.
 #include "app_fixture.hpp"
 
-#include "app/frame_updates.hpp"
+#include "app/pump.hpp"
 #include "app/operator_actions.hpp"
 #include "app/rig_control.hpp"
 #include "app/rig_requests.hpp"
@@ -30,7 +30,7 @@ protected:
     }
     void client_leaves(RigClientId client) {
         clients->send(RigClientGone{client});
-        serve_rig_requests(*app);
+        serve_rig_requests(*app, Clock::now());
     }
 
     std::optional<RadioApp> app{std::in_place, no_ports()};
@@ -99,7 +99,7 @@ TEST_F(TransmissionTest, AfterTheTimeOutTheOwnerMustKeyAgain) {
     EXPECT_TRUE(apply_space_bar(*app, {true, true}));
     deliver(TransmitTimedOut{300});
     deliver(TxRead{true});
-    run_frame_updates(*app);
+    pump(*app, Clock::now());
     EXPECT_FALSE(app->state.transmitting);
     EXPECT_FALSE(app->transmission.owner);
     EXPECT_EQ(app->status_text, "Émission coupée : délai max. de 5 min atteint");

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/frame_updates.hpp"
+#include "app/pump.hpp"
 #include "app/radio_app.hpp"
 #include "app/scope_actions.hpp"
 #include "comm/serial_port.hpp"
@@ -101,7 +101,7 @@ TEST_F(ConnectionTest, ReconnectingAfterALostLinkSendsTheBurstAgain) {
     const std::vector<std::string> first_burst(first.begin(), first.begin() + kBurstLength);
 
     radio.control("silent");
-    ASSERT_TRUE(wait_until([&] { run_frame_updates(app); return !app.link.connected; }, 6s));
+    ASSERT_TRUE(wait_until([&] { pump(app, Clock::now()); return !app.link.connected; }, 6s));
     EXPECT_EQ(app.status_text, kCatLostText);
     ASSERT_TRUE(port_released());
 
@@ -183,7 +183,7 @@ TEST_F(ConnectionTest, OnlineTheSlowCycleReadsEighteenSettingsInTurnAndNeverSele
     app.connect();
     ASSERT_TRUE(app.link.connected);
     const auto until = Clock::now() + 10s;
-    ASSERT_TRUE(wait_until([&] { run_frame_updates(app); return !app.link.connected || Clock::now() >= until; }, 12s));
+    ASSERT_TRUE(wait_until([&] { pump(app, Clock::now()); return !app.link.connected || Clock::now() >= until; }, 12s));
     ASSERT_TRUE(app.link.connected) << app.status_text;
     app.on_exit();
 

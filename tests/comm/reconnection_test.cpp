@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/frame_updates.hpp"
+#include "app/pump.hpp"
 #include "app/operator_actions.hpp"
 #include "app/radio_app.hpp"
 #include "app/rig_control.hpp"
@@ -45,7 +45,7 @@ protected:
         }
         radio->control("hangup");
         ASSERT_TRUE(radio->wait_for_exit(2s));
-        ASSERT_TRUE(wait_until([&] { run_frame_updates(*app); return !app->link.connected; }, 3s));
+        ASSERT_TRUE(wait_until([&] { pump(*app, Clock::now()); return !app->link.connected; }, 3s));
         EXPECT_TRUE(app->status_text.starts_with("Liaison série perdue : ")) << app->status_text;
         radio.reset();
     }
@@ -65,7 +65,7 @@ TEST_F(ReconnectionTest, TheSamePortIsTriedEveryTwoSecondsUntilTheRadioIsBack) {
     set_auto_reconnect(*app, true);
     lose_the_radio();
     // The first attempt finds no port: the status says so, and the next one is 2 s later.
-    ASSERT_TRUE(wait_until([&] { run_frame_updates(*app); return app->link.reconnect_attempts == 1; }, 4s));
+    ASSERT_TRUE(wait_until([&] { pump(*app, Clock::now()); return app->link.reconnect_attempts == 1; }, 4s));
     EXPECT_EQ(app->status_text, "Reconnexion automatique à " + link_path +
                                     " : tentative 1 sans réponse, nouvel essai dans 2 s");
     EXPECT_FALSE(app->link.connected);
@@ -75,7 +75,7 @@ TEST_F(ReconnectionTest, TheSamePortIsTriedEveryTwoSecondsUntilTheRadioIsBack) {
 
     radio.emplace(std::vector<std::string>{"--link", link_path});
     ASSERT_TRUE(radio->ok());
-    ASSERT_TRUE(wait_until([&] { run_frame_updates(*app); return app->link.connected; }, 5s)) << app->status_text;
+    ASSERT_TRUE(wait_until([&] { pump(*app, Clock::now()); return app->link.connected; }, 5s)) << app->status_text;
     EXPECT_FALSE(app->link.reconnect_at);
     // The radio that came back is brought in line again, as the connect button does.
     EXPECT_TRUE(wait_until([&] { return radio->received_frames().size() >= kBurstLength; }, 3s));
@@ -88,7 +88,7 @@ TEST_F(ReconnectionTest, WithTheOptionOffNothingIsRetried) {
     radio.emplace(std::vector<std::string>{"--link", link_path});
     ASSERT_TRUE(radio->ok());
     const auto until = Clock::now() + 3s;
-    wait_until([&] { run_frame_updates(*app); return Clock::now() >= until; }, 4s);
+    wait_until([&] { pump(*app, Clock::now()); return Clock::now() >= until; }, 4s);
     EXPECT_FALSE(app->link.connected);
     EXPECT_FALSE(app->until_reconnect(Clock::now()));
     EXPECT_TRUE(radio->received_frames().empty());
@@ -113,9 +113,9 @@ TEST_F(ReconnectionTest, ARadioLostWhileTransmittingComesBackInReceive) {
 
     radio.emplace(std::vector<std::string>{"--link", link_path});
     ASSERT_TRUE(radio->ok());
-    ASSERT_TRUE(wait_until([&] { run_frame_updates(*app); return app->link.connected; }, 5s)) << app->status_text;
+    ASSERT_TRUE(wait_until([&] { pump(*app, Clock::now()); return app->link.connected; }, 5s)) << app->status_text;
     // The burst, then a few rounds of polling.
-    ASSERT_TRUE(wait_until([&] { run_frame_updates(*app); return radio->received_frames().size() >= kBurstLength + 8; }, 5s));
+    ASSERT_TRUE(wait_until([&] { pump(*app, Clock::now()); return radio->received_frames().size() >= kBurstLength + 8; }, 5s));
     EXPECT_EQ(radio->received_frames()[kBurstLength - 1].bytes, "FE FE 94 E0 1C 00 00 FD");
     EXPECT_FALSE(heard(kPttOn)) << "the reconnection keyed the radio";
     EXPECT_FALSE(app->state.transmitting);

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/frame_updates.hpp"
+#include "app/pump.hpp"
 #include "app_fixture.hpp"
 #include "app/radio_app.hpp"
 #include "support/virtual_radio_process.hpp"
@@ -62,7 +62,7 @@ protected:
 
     // The worker has noticed and ended, and the window has taken the news and its reason.
     void expect_link_lost(const char* reason) {
-        ASSERT_TRUE(wait_until([&] { run_frame_updates(*app); return !app->link.connected; }, 5s));
+        ASSERT_TRUE(wait_until([&] { pump(*app, Clock::now()); return !app->link.connected; }, 5s));
         EXPECT_TRUE(app->status_text.starts_with(reason)) << app->status_text;
     }
 
@@ -87,16 +87,16 @@ TEST_F(LinkCyclesTest, HundredConnectionsLeaveNothingBehind) {
     // One cycle first, so that what the first connection sets up for good is counted as before.
     connect();
     app->disconnect();
-    run_frame_updates(*app);
+    pump(*app, Clock::now());
     ASSERT_TRUE(wait_until([&] { return no_worker(); }, 3s));
     const Holdings before;
 
     for (int cycle = 0; cycle < 100; ++cycle) {
         SCOPED_TRACE(cycle);
         ASSERT_NO_FATAL_FAILURE(connect());
-        run_frame_updates(*app);
+        pump(*app, Clock::now());
         app->disconnect();
-        run_frame_updates(*app);
+        pump(*app, Clock::now());
         // Each worker writes what was queued (the burst, 20 ms apart), then ends by itself.
         ASSERT_TRUE(wait_until([&] { return no_worker(); }, 3s));
     }

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "app/csv_actions.hpp"
-#include "app/frame_updates.hpp"
+#include "app/pump.hpp"
 #include "database/schedule_download.hpp"
 #include "gui/panels/floating_windows.hpp"
 #include "gui_fixture.hpp"

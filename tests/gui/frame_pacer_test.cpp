@@ -39,7 +39,7 @@ protected:
     // `shown` gets the status text it showed, `meters_shown` its S-meter, `sweeps_shown` the
     // scope's sweeps taken.
     void wake_at(FramePacer::Clock::time_point now) {
-        pacer.wake_up(*app, false, now, [&](bool news) {
+        pacer.wake_up(pump(*app, now), false, now, [&](bool news) {
             ImGui::SetCurrentContext(ui->context());
             ImGui::NewFrame();
             const FrameRequest request = draw_updated_frame(*app, ui->view, news);

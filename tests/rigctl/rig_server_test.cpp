@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/frame_updates.hpp"
+#include "app/pump.hpp"
 #include "app/radio_app.hpp"
 #include "app/rig_control.hpp"
 #include "support/wait.hpp"
@@ -36,7 +36,7 @@ protected:
     // Runs the interface's frame updates until `client` has received exactly `expected`.
     bool answered(TcpTestClient& client, const std::string& expected) {
         const bool got = wait_until([&] {
-            run_frame_updates(*app);
+            pump(*app, Clock::now());
             return client.received().size() >= expected.size();
         }, 3s);
         return got && client.received() == expected;
@@ -104,6 +104,24 @@ TEST_F(RigServerTest, NinthClientIsRefusedWhileEightAreServed) {
     EXPECT_TRUE(asks_and_gets(next, "v\n", "VFOA\n"));
 }
 
+// The window draws only when a turn of the application changed what it shows: the turn that hears
+// of a client coming or going must find the count shown already right.
+TEST_F(RigServerTest, TheTurnThatHearsOfAClientComingOrGoingFindsTheCountRight) {
+    const auto count_when_heard = [&] {
+        std::string status;
+        wait_until([&] {
+            if (pump(*app, Clock::now()).shown == ShownChange::none) return false;
+            status = rig_control_status(*app);
+            return true;
+        }, 3s);
+        return status.substr(status.rfind(" — ") + 5);
+    };
+    auto client = std::make_unique<TcpTestClient>(port);
+    EXPECT_EQ(count_when_heard(), "1 client");
+    client.reset();
+    EXPECT_EQ(count_when_heard(), "0 client");
+}
+
 TEST_F(RigServerTest, AClientThatNeverReadsHoldsUpNobody) {
     TcpTestClient hog(port, 4096);
     // The long description, asked for again and again and never read: the server stops taking
@@ -111,7 +129,7 @@ TEST_F(RigServerTest, AClientThatNeverReadsHoldsUpNobody) {
     std::string burst;
     while (burst.size() < 64 * 1024) burst += "\\dump_state\n";
     EXPECT_TRUE(wait_until([&] {
-        run_frame_updates(*app);
+        pump(*app, Clock::now());
         return hog.send(burst) == 0;
     }, 20s));
 

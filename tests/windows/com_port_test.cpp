@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/frame_updates.hpp"
+#include "app/pump.hpp"
 #include "app/radio_app.hpp"
 #include "comm/serial_port.hpp"
 #include "support/hex.hpp"
@@ -100,7 +100,7 @@ TEST_F(ComPortTest, ConnectSendsTheBurstAndTheRadiosReadingsComeBack) {
     // A turn of the radio's own dial reaches the application once the echo guard has passed.
     radio.control("dial 7100000");
     EXPECT_TRUE(wait_until([&] {
-        run_frame_updates(app);
+        pump(app, Clock::now());
         return app.state.frequency == 7'100'000;
     }, 5s));
     app.on_exit();

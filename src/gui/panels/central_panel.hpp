@@ -1,5 +1,5 @@
 #pragma once
-#include "app/frame_updates.hpp"
+#include "app/utc_time.hpp"
 
 class RadioApp;
 struct ViewState;

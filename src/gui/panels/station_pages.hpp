@@ -1,6 +1,6 @@
 #pragma once
 // The pages of the station column and its probable-stations panel.
-#include "app/frame_updates.hpp"
+#include "app/utc_time.hpp"
 
 class RadioApp;
 
