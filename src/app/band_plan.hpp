@@ -3,11 +3,13 @@
 #include <array>
 #include <cstdint>
 
+#include "common/ic7300.hpp"
+
 struct Band {
     const char* name;
     std::uint64_t low, high;  // lit for low <= frequency <= high
     std::uint64_t tune_to;
-    std::uint8_t mode;
+    ic7300::Mode mode;
     std::uint32_t colour;  // 0xRRGGBB when lit
 };
 

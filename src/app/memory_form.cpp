@@ -86,7 +86,7 @@ bool is_blank(std::string_view text) {
     return true;
 }
 
-std::string short_mode_name(std::uint8_t mode) {
+std::string short_mode_name(Mode mode) {
     std::string name = StationDb::mode_text(mode);
     std::transform(name.begin() + 1, name.end(), name.begin() + 1,
                    [](char c) { return static_cast<char>(c - 'A' + 'a'); });

@@ -15,7 +15,7 @@ struct MemoryForm {
     std::string category = "📻 RADIODIFFUSION (SWL)";
     std::string name;
     std::string frequency;  // megahertz, as typed
-    std::uint8_t mode = ic7300::mode::am;
+    ic7300::Mode mode = ic7300::Mode::am;
     bool is_data = false;
     std::uint8_t filter = 1;
     std::uint8_t preamp = 0;
@@ -32,7 +32,7 @@ std::string form_megahertz(std::uint64_t hz);
 // True when the text holds nothing but white space (Unicode's White_Space characters).
 bool is_blank(std::string_view text);
 // "Lsb", "Usb", "Am", "Cw", "Fm": the mode as the closed mode choice shows it.
-std::string short_mode_name(std::uint8_t mode);
+std::string short_mode_name(ic7300::Mode mode);
 
 // The frequency parses, and neither category nor name is blank.
 bool memory_form_valid(const MemoryForm& form);

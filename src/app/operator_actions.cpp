@@ -13,7 +13,7 @@ void send_mode(RadioApp& app) {
 
 }  // namespace
 
-void tune_to(RadioApp& app, std::uint64_t hz, std::uint8_t mode) {
+void tune_to(RadioApp& app, std::uint64_t hz, Mode mode) {
     app.set_frequency(static_cast<std::int64_t>(hz));
     RadioState& s = app.state;
     s.set_current_mode(mode, s.filter, s.is_data_mode);
@@ -34,7 +34,7 @@ void recall_memory(RadioApp& app, const MemoryRecord& memory) {
     app.refresh_lookups();
 }
 
-void select_mode(RadioApp& app, std::uint8_t mode) {
+void select_mode(RadioApp& app, Mode mode) {
     RadioState& s = app.state;
     app.mark_local_change();
     s.set_current_mode(mode, s.filter, s.is_data_mode);
@@ -181,7 +181,7 @@ void tune_vfo(RadioApp& app, bool vfo_b, std::int64_t hz) {
     app.send_if_connected(SetOtherFrequency{clamped});
 }
 
-void set_vfo_mode(RadioApp& app, bool vfo_b, std::uint8_t mode, std::uint8_t filter, bool data) {
+void set_vfo_mode(RadioApp& app, bool vfo_b, Mode mode, std::uint8_t filter, bool data) {
     if (vfo_b == app.state.vfo_b_active() || !app.link.other_vfo_direct) {
         // The buttons the operator would press: the mode, the filter, DATA.
         on_selected_vfo(app, vfo_b, [&] {

@@ -4,6 +4,7 @@
 // which of these a click or key asks for.
 #include <cstdint>
 
+#include "common/ic7300.hpp"
 #include "app/transmission.hpp"
 
 class RadioApp;
@@ -12,12 +13,12 @@ struct RadioState;
 
 // Frequency and mode together (band buttons, station list). Mode and data mode are sent even when
 // the frequency was already current.
-void tune_to(RadioApp& app, std::uint64_t hz, std::uint8_t mode);
+void tune_to(RadioApp& app, std::uint64_t hz, ic7300::Mode mode);
 
 // Puts a stored memory on the air as it is, unclamped, even when it equals the current state.
 void recall_memory(RadioApp& app, const MemoryRecord& memory);
 
-void select_mode(RadioApp& app, std::uint8_t mode);
+void select_mode(RadioApp& app, ic7300::Mode mode);
 void toggle_data_mode(RadioApp& app);
 void select_filter(RadioApp& app, std::uint8_t filter);
 void select_preamp(RadioApp& app, std::uint8_t preamp);
@@ -37,7 +38,7 @@ void select_vfo(RadioApp& app, bool vfo_b);
 // controls change it; the other one without selecting it where the link can, else by selecting
 // it, changing it and selecting back, as the operator would.
 void tune_vfo(RadioApp& app, bool vfo_b, std::int64_t hz);
-void set_vfo_mode(RadioApp& app, bool vfo_b, std::uint8_t mode, std::uint8_t filter, bool data);
+void set_vfo_mode(RadioApp& app, bool vfo_b, ic7300::Mode mode, std::uint8_t filter, bool data);
 void swap_vfo(RadioApp& app);
 void equalize_vfo(RadioApp& app);
 void toggle_split(RadioApp& app);

@@ -8,7 +8,7 @@ void RadioState::load_active_vfo() {
     is_data_mode = b ? is_data_mode_b : is_data_mode_a;
 }
 
-void RadioState::set_current_mode(std::uint8_t new_mode, std::uint8_t new_filter, bool data) {
+void RadioState::set_current_mode(Mode new_mode, std::uint8_t new_filter, bool data) {
     const bool b = vfo_b_active();
     (b ? mode_b : mode_a) = mode = new_mode;
     (b ? filter_b : filter_a) = filter = new_filter;

@@ -4,25 +4,25 @@
 
 #include "common/ic7300.hpp"
 
-namespace mode_code = ic7300::mode;
+using ic7300::Mode;
 
 // The stored values of one VFO, in place.
 struct VfoCopy {
     std::uint64_t& frequency;
-    std::uint8_t& mode;
+    Mode& mode;
     std::uint8_t& filter;
     bool& is_data_mode;
 };
 
 struct RadioState {
     std::uint64_t frequency = 14'074'000;
-    std::uint8_t mode = mode_code::usb;
+    Mode mode = Mode::usb;
     std::uint8_t filter = 1;
     bool is_data_mode = false;
 
     std::uint8_t active_vfo = 0;  // 0 = VFO A, anything else = VFO B
     std::uint64_t frequency_a = 14'074'000, frequency_b = 14'074'000;
-    std::uint8_t mode_a = mode_code::usb, mode_b = mode_code::usb;
+    Mode mode_a = Mode::usb, mode_b = Mode::usb;
     std::uint8_t filter_a = 1, filter_b = 1;
     bool is_data_mode_a = false, is_data_mode_b = false;
 
@@ -61,7 +61,7 @@ struct RadioState {
     // Copies the active VFO's remembered values into the current ones.
     void load_active_vfo();
     // Sets the current mode, filter and data mode together with the active VFO's copies.
-    void set_current_mode(std::uint8_t new_mode, std::uint8_t new_filter, bool data);
+    void set_current_mode(Mode new_mode, std::uint8_t new_filter, bool data);
 
     bool operator==(const RadioState&) const = default;
 };

@@ -63,7 +63,7 @@ std::vector<std::string> mode_values(VfoCopy vfo) {
 }
 
 // The filter a client's passband asks for; none (0 or less) keeps the VFO's own.
-std::uint8_t filter_for(VfoCopy vfo, std::uint8_t mode, std::int64_t passband) {
+std::uint8_t filter_for(VfoCopy vfo, Mode mode, std::int64_t passband) {
     return passband > 0 ? rig::filter_for_passband(mode, passband) : vfo.filter;
 }
 

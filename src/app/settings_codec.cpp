@@ -39,14 +39,14 @@ public:
     }
 
     // Any text other than the four others, "USB" included, reads as USB.
-    std::uint8_t mode(const char* key, std::uint8_t fallback) const {
+    Mode mode(const char* key, Mode fallback) const {
         const std::string* stored = find(key);
         if (!stored) return fallback;
-        if (*stored == "LSB") return mode_code::lsb;
-        if (*stored == "AM") return mode_code::am;
-        if (*stored == "CW") return mode_code::cw;
-        if (*stored == "FM") return mode_code::fm;
-        return mode_code::usb;
+        if (*stored == "LSB") return Mode::lsb;
+        if (*stored == "AM") return Mode::am;
+        if (*stored == "CW") return Mode::cw;
+        if (*stored == "FM") return Mode::fm;
+        return Mode::usb;
     }
 
 private:
@@ -59,7 +59,7 @@ private:
 
 std::string flag_text(bool value) { return value ? "1" : "0"; }
 std::string number_text(auto value) { return std::to_string(+value); }
-std::string mode_text(std::uint8_t code) { return StationDb::mode_text(code); }
+std::string mode_text(Mode mode) { return StationDb::mode_text(mode); }
 
 struct Restore {
     const SettingsReader& read;
@@ -83,7 +83,7 @@ const Setting kSettings[] = {
     {"frequency", SavedWhen::at_exit, [](const RadioApp& a) { return number_text(a.state.frequency); },
      [](RadioApp& a, const Restore& r) { a.state.frequency = r.read.number<std::uint64_t>("frequency", 14'074'000); }},
     {"mode", SavedWhen::at_exit, [](const RadioApp& a) { return mode_text(a.state.mode); },
-     [](RadioApp& a, const Restore& r) { a.state.mode = r.read.mode("mode", mode_code::usb); }},
+     [](RadioApp& a, const Restore& r) { a.state.mode = r.read.mode("mode", Mode::usb); }},
     {"filter", SavedWhen::at_exit, [](const RadioApp& a) { return number_text(a.state.filter); },
      [](RadioApp& a, const Restore& r) { a.state.filter = r.read.number<std::uint8_t>("filter", 1); }},
     {"is_data_mode", SavedWhen::at_exit, [](const RadioApp& a) { return flag_text(a.state.is_data_mode); },

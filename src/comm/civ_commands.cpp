@@ -36,7 +36,7 @@ struct FrameBuilder {
         const std::uint8_t command[] = {0x05};
         return frame({command, encode_frequency(c.hz)});
     }
-    std::optional<Frame> operator()(const SetMode& c) const { return frame({0x06, c.mode, c.filter}); }
+    std::optional<Frame> operator()(const SetMode& c) const { return frame({0x06, ic7300::code_of(c.mode), c.filter}); }
     std::optional<Frame> operator()(const SetDataMode& c) const {
         return c.on ? frame({0x1A, 0x06, 0x01, remembered_filter}) : frame({0x1A, 0x06, 0x00, 0x00});
     }
@@ -71,7 +71,7 @@ struct FrameBuilder {
         return frame({command, encode_frequency(c.hz)});
     }
     std::optional<Frame> operator()(const SetOtherMode& c) const {
-        return frame({0x26, 0x01, c.mode, on_off(c.data), c.filter});
+        return frame({0x26, 0x01, ic7300::code_of(c.mode), on_off(c.data), c.filter});
     }
     std::optional<Frame> operator()(const SetScopeOn& c) const { return frame({0x27, 0x10, on_off(c.on)}); }
     std::optional<Frame> operator()(const ReadScopeOn&) const { return frame({0x27, 0x10}); }

@@ -13,7 +13,18 @@ constexpr std::size_t kByte5 = 5;
 constexpr std::size_t kByte6 = 6;
 constexpr std::size_t kByte7 = 7;
 
-bool is_known_mode(std::uint8_t mode) { return mode <= 0x03 || mode == 0x05; }
+// The modes the program works in; a reading of another (RTTY, CW-R...) is left out.
+std::optional<ic7300::Mode> known_mode(std::uint8_t code) {
+    using ic7300::Mode;
+    switch (const Mode mode = ic7300::mode_of(code)) {
+        case Mode::lsb:
+        case Mode::usb:
+        case Mode::am:
+        case Mode::cw:
+        case Mode::fm: return mode;
+        default: return std::nullopt;
+    }
+}
 
 // The number carried from `first` up to the byte before FD.
 std::uint8_t number_from(std::span<const std::uint8_t> frame, std::size_t first) {
@@ -27,10 +38,10 @@ std::optional<LinkEvent> decode_frequency_frame(std::span<const std::uint8_t> fr
 }
 
 std::optional<LinkEvent> decode_mode_frame(std::span<const std::uint8_t> frame, const LinkFlags& flags) {
-    const std::uint8_t mode = frame[kByte5];
-    if (!is_known_mode(mode)) return std::nullopt;
-    if (frame.size() == 8) return ModeRead{flags.data_mode, mode, frame[kByte6]};
-    return ModeRead{frame[kByte6] == 0x01, mode, frame[kByte7]};
+    const auto mode = known_mode(frame[kByte5]);
+    if (!mode) return std::nullopt;
+    if (frame.size() == 8) return ModeRead{flags.data_mode, *mode, frame[kByte6]};
+    return ModeRead{frame[kByte6] == 0x01, *mode, frame[kByte7]};
 }
 
 // 25 01 and 26 01: the VFO not selected. The answer to the frame that asked, whatever it says.
@@ -42,9 +53,9 @@ std::optional<LinkEvent> decode_other_vfo_frame(std::span<const std::uint8_t> fr
         if (hz < ic7300::kLowestHz || hz > ic7300::kHighestHz) return std::nullopt;
         return OtherFrequencyRead{hz};
     }
-    const std::uint8_t mode = frame[kByte6];
-    if (!is_known_mode(mode)) return std::nullopt;
-    return OtherModeRead{frame[kByte7] == 0x01, mode, frame[kByte7 + 1]};
+    const auto mode = known_mode(frame[kByte6]);
+    if (!mode) return std::nullopt;
+    return OtherModeRead{frame[kByte7] == 0x01, *mode, frame[kByte7 + 1]};
 }
 
 // FB or FA: only a refusal of a frame reaching the other VFO tells anything.

@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "common/ic7300.hpp"
 #include "comm/scope_sweep.hpp"
 
 // ---- Commands: user interface -> worker -------------------------------------------------------
@@ -13,7 +14,7 @@ struct SetFrequency {
     bool operator==(const SetFrequency&) const = default;
 };
 struct SetMode {
-    std::uint8_t mode;
+    ic7300::Mode mode;
     std::uint8_t filter;
     bool operator==(const SetMode&) const = default;
 };
@@ -97,7 +98,7 @@ struct SetOtherFrequency {
     bool operator==(const SetOtherFrequency&) const = default;
 };
 struct SetOtherMode {
-    std::uint8_t mode;
+    ic7300::Mode mode;
     bool data;
     std::uint8_t filter;
     bool operator==(const SetOtherMode&) const = default;
@@ -152,7 +153,7 @@ struct FrequencyRead {
 };
 struct ModeRead {
     bool data;
-    std::uint8_t mode;
+    ic7300::Mode mode;
     std::uint8_t filter;
     bool operator==(const ModeRead&) const = default;
 };
@@ -232,7 +233,7 @@ struct OtherFrequencyRead {
 };
 struct OtherModeRead {
     bool data;
-    std::uint8_t mode;
+    ic7300::Mode mode;
     std::uint8_t filter;
     bool operator==(const OtherModeRead&) const = default;
 };

@@ -11,10 +11,16 @@ namespace ic7300 {
 inline constexpr std::uint64_t kLowestHz = 30'000;
 inline constexpr std::uint64_t kHighestHz = 74'800'000;
 
-// Mode codes as CI-V writes them; 4 (RTTY) is never produced here.
-namespace mode {
-inline constexpr std::uint8_t lsb = 0, usb = 1, am = 2, cw = 3, fm = 5;
-}
+// The operating modes, valued as CI-V writes them. The program selects the first five of them; the
+// others can only be read from the radio, where the operator chose them.
+enum class Mode : std::uint8_t { lsb = 0x00, usb = 0x01, am = 0x02, cw = 0x03, fm = 0x05, rtty = 0x04, cw_r = 0x07, rtty_r = 0x08 };
+
+// The CI-V byte of a mode, and the mode of a byte read from the radio or a file (kept as it came:
+// the radio alone says which codes it has).
+constexpr std::uint8_t code_of(Mode mode) { return static_cast<std::uint8_t>(mode); }
+constexpr Mode mode_of(std::uint8_t code) { return static_cast<Mode>(code); }
+// Whether the radio has a mode of that code.
+constexpr bool is_mode(std::uint8_t code) { return code <= 0x05 || code == 0x07 || code == 0x08; }
 
 // FIL1, FIL2, FIL3 at the radio's defaults, in hertz; the data forms keep their voice mode's.
 using FilterWidths = std::array<std::int64_t, 3>;
@@ -23,18 +29,19 @@ inline constexpr FilterWidths kCwWidths = {1200, 500, 250};
 inline constexpr FilterWidths kAmWidths = {9000, 6000, 3000};
 inline constexpr FilterWidths kFmWidths = {15000, 10000, 7000};
 
-constexpr const FilterWidths& filter_widths(std::uint8_t mode_code) {
-    switch (mode_code) {
-        case mode::cw: return kCwWidths;
-        case mode::am: return kAmWidths;
-        case mode::fm: return kFmWidths;
+constexpr const FilterWidths& filter_widths(Mode mode) {
+    switch (mode) {
+        case Mode::cw:
+        case Mode::cw_r: return kCwWidths;
+        case Mode::am: return kAmWidths;
+        case Mode::fm: return kFmWidths;
         default: return kSsbWidths;
     }
 }
 
 // Width of filter 1-3 in that mode; 0 for any other filter number.
-constexpr std::int64_t passband_hz(std::uint8_t mode_code, std::uint8_t filter) {
-    return filter >= 1 && filter <= 3 ? filter_widths(mode_code)[filter - 1] : 0;
+constexpr std::int64_t passband_hz(Mode mode, std::uint8_t filter) {
+    return filter >= 1 && filter <= 3 ? filter_widths(mode)[filter - 1] : 0;
 }
 
 // Meters, by the sub-command of command 15 that reads them.

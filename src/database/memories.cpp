@@ -9,18 +9,18 @@ namespace StationDb {
 namespace {
 
 struct ModeName {
-    std::uint8_t code;
+    ic7300::Mode mode;
     const char* text;
 };
 
-namespace mode = ic7300::mode;
+using ic7300::Mode;
 constexpr std::array<ModeName, 5> mode_names{
-    {{mode::lsb, "LSB"}, {mode::usb, "USB"}, {mode::am, "AM"}, {mode::cw, "CW"}, {mode::fm, "FM"}}};
+    {{Mode::lsb, "LSB"}, {Mode::usb, "USB"}, {Mode::am, "AM"}, {Mode::cw, "CW"}, {Mode::fm, "FM"}}};
 
-constexpr std::uint8_t fallback_mode = mode::am;
+constexpr Mode fallback_mode = Mode::am;
 
 MemoryRow row_of(std::string_view category, std::string_view name, std::uint64_t frequency,
-                 std::uint8_t mode, bool is_data, std::uint8_t filter, std::uint8_t preamp) {
+                 ic7300::Mode mode, bool is_data, std::uint8_t filter, std::uint8_t preamp) {
     return MemoryRow{category, name, frequency, mode_text(mode), is_data ? 1 : 0, filter, preamp};
 }
 
@@ -64,15 +64,15 @@ Status run_on_memories(const char* sql, Bind bind) {
 
 }  // namespace
 
-const char* mode_text(std::uint8_t mode) {
+const char* mode_text(ic7300::Mode mode) {
     for (const ModeName& entry : mode_names)
-        if (entry.code == mode) return entry.text;
+        if (entry.mode == mode) return entry.text;
     return mode_text(fallback_mode);
 }
 
-std::uint8_t mode_from_text(std::string_view text) {
+ic7300::Mode mode_from_text(std::string_view text) {
     for (const ModeName& entry : mode_names)
-        if (text == entry.text) return entry.code;
+        if (text == entry.text) return entry.mode;
     return fallback_mode;
 }
 
@@ -113,13 +113,13 @@ std::vector<MemoryRecord> list_memories() {
 }
 
 Status insert_memory(std::string_view category, std::string_view name, std::uint64_t frequency,
-                     std::uint8_t mode, bool is_data, std::uint8_t filter, std::uint8_t preamp) {
+                     ic7300::Mode mode, bool is_data, std::uint8_t filter, std::uint8_t preamp) {
     const MemoryRow row = row_of(category, name, frequency, mode, is_data, filter, preamp);
     return run_on_memories(Sql::insert_memory, [&](Statement& insert) { return bind_memory_row(insert, row); });
 }
 
 Status update_memory(std::int32_t id, std::string_view category, std::string_view name,
-                     std::uint64_t frequency, std::uint8_t mode, bool is_data, std::uint8_t filter,
+                     std::uint64_t frequency, ic7300::Mode mode, bool is_data, std::uint8_t filter,
                      std::uint8_t preamp) {
     const MemoryRow row = row_of(category, name, frequency, mode, is_data, filter, preamp);
     return run_on_memories(

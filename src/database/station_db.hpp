@@ -22,7 +22,7 @@ struct MemoryRecord {
     std::string category;
     std::string name;
     std::uint64_t frequency = 0;
-    std::uint8_t mode = ic7300::mode::am;
+    ic7300::Mode mode = ic7300::Mode::am;
     bool is_data = false;
     std::uint8_t filter = 1;
     std::uint8_t preamp = 0;
@@ -53,8 +53,8 @@ bool column_exists(Connection& connection, std::string_view column);
 // ---- Memories
 
 // Mode code <-> mode text of the memories table ("LSB", "USB", "AM", "CW", "FM"; unknown -> AM).
-const char* mode_text(std::uint8_t mode);
-std::uint8_t mode_from_text(std::string_view text);
+const char* mode_text(ic7300::Mode mode);
+ic7300::Mode mode_from_text(std::string_view text);
 
 // Every readable memory, by category bytes then frequency; empty on failure.
 std::vector<MemoryRecord> list_memories();
@@ -62,10 +62,10 @@ std::vector<MemoryRecord> list_memories();
 // unreadable table for an empty one.
 Result<std::vector<MemoryRecord>> read_memories();
 Status insert_memory(std::string_view category, std::string_view name, std::uint64_t frequency,
-                     std::uint8_t mode, bool is_data, std::uint8_t filter, std::uint8_t preamp);
+                     ic7300::Mode mode, bool is_data, std::uint8_t filter, std::uint8_t preamp);
 // An id that no longer exists changes nothing and is not an error.
 Status update_memory(std::int32_t id, std::string_view category, std::string_view name,
-                     std::uint64_t frequency, std::uint8_t mode, bool is_data, std::uint8_t filter,
+                     std::uint64_t frequency, ic7300::Mode mode, bool is_data, std::uint8_t filter,
                      std::uint8_t preamp);
 Status delete_memory(std::int32_t id);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/channel.hpp"
+#include "common/ic7300.hpp"
 
 namespace rig {
 
@@ -24,8 +25,8 @@ enum class Vfo { a, b, current };
 struct GetFrequency {};
 struct SetFrequency { std::int64_t hz; };
 struct GetMode {};
-// `mode` is the program's mode code; a passband of 0 or less keeps the filter.
-struct SetMode { std::uint8_t mode; bool data; std::int64_t passband; };
+// A passband of 0 or less keeps the filter.
+struct SetMode { ic7300::Mode mode; bool data; std::int64_t passband; };
 struct GetVfo {};
 struct SetVfo { Vfo vfo; };
 struct GetSplit {};
@@ -35,7 +36,7 @@ struct SetSplit { bool on; Vfo tx_vfo; };
 struct GetSplitFrequency { Vfo tx_vfo; };
 struct SetSplitFrequency { std::int64_t hz; Vfo tx_vfo; };
 struct GetSplitMode { Vfo tx_vfo; };
-struct SetSplitMode { std::uint8_t mode; bool data; std::int64_t passband; Vfo tx_vfo; };
+struct SetSplitMode { ic7300::Mode mode; bool data; std::int64_t passband; Vfo tx_vfo; };
 struct GetPtt {};
 struct SetPtt { bool on; };
 struct GetLevel { Level level; };

@@ -20,20 +20,20 @@ constexpr std::uint64_t all_modes = am | cw | usb | lsb | fm | pktlsb | pktusb |
 // Mode codes and their tokens.
 struct ModeEntry {
     std::string_view token;
-    std::uint8_t mode;
+    ic7300::Mode mode;
     bool data;
 };
 
-namespace mode = ic7300::mode;
+using ic7300::Mode;
 constexpr std::array<ModeEntry, 8> kModes = {{
-    {"LSB", mode::lsb, false},
-    {"USB", mode::usb, false},
-    {"CW", mode::cw, false},
-    {"AM", mode::am, false},
-    {"FM", mode::fm, false},
-    {"PKTLSB", mode::lsb, true},
-    {"PKTUSB", mode::usb, true},
-    {"PKTFM", mode::fm, true},
+    {"LSB", Mode::lsb, false},
+    {"USB", Mode::usb, false},
+    {"CW", Mode::cw, false},
+    {"AM", Mode::am, false},
+    {"FM", Mode::fm, false},
+    {"PKTLSB", Mode::lsb, true},
+    {"PKTUSB", Mode::usb, true},
+    {"PKTFM", Mode::fm, true},
 }};
 
 struct LevelEntry {
@@ -110,7 +110,7 @@ std::optional<ModeToken> mode_from_token(std::string_view token) {
     return std::nullopt;
 }
 
-std::string mode_token(std::uint8_t mode, bool data) {
+std::string mode_token(Mode mode, bool data) {
     for (const ModeEntry& entry : kModes)
         if (entry.mode == mode && entry.data == data) return std::string(entry.token);
     for (const ModeEntry& entry : kModes)
@@ -118,7 +118,7 @@ std::string mode_token(std::uint8_t mode, bool data) {
     return "USB";
 }
 
-std::uint8_t filter_for_passband(std::uint8_t mode, std::int64_t passband) {
+std::uint8_t filter_for_passband(Mode mode, std::int64_t passband) {
     const ic7300::FilterWidths& widths = ic7300::filter_widths(mode);
     std::size_t best = 0;
     for (std::size_t i = 1; i < widths.size(); ++i)

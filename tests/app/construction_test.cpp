@@ -9,7 +9,7 @@ TEST_F(ConstructionTest, EmptyDirectoryAndNoPortGiveTheDefaults) {
     RadioApp app(no_ports());
     const RadioState& s = app.state;
     EXPECT_EQ(s.frequency, 14'074'000u);
-    EXPECT_EQ(s.mode, mode_code::usb);
+    EXPECT_EQ(s.mode, Mode::usb);
     EXPECT_EQ(s.filter, 1);
     EXPECT_FALSE(s.is_data_mode);
     EXPECT_EQ(app.vfo_step, 10u);
@@ -47,7 +47,7 @@ TEST_F(ConstructionTest, EmptyDirectoryAndNoPortGiveTheDefaults) {
     EXPECT_TRUE(std::filesystem::exists("info.txt"));
 
     EXPECT_EQ(app.memory_form.category, "📻 RADIODIFFUSION (SWL)");
-    EXPECT_EQ(app.memory_form.mode, mode_code::am);
+    EXPECT_EQ(app.memory_form.mode, Mode::am);
     EXPECT_EQ(app.memory_form.filter, 1);
     EXPECT_FALSE(app.memory_form.editing_id);
     EXPECT_EQ(app.csv.settings_path, "settings_backup.csv");
@@ -92,7 +92,7 @@ TEST_F(ConstructionTest, ActiveVfoValuesBecomeCurrentAndLookupsRun) {
     };
     RadioApp app(services);
     EXPECT_EQ(app.state.frequency, 7'100'000u);
-    EXPECT_EQ(app.state.mode, mode_code::lsb);
+    EXPECT_EQ(app.state.mode, Mode::lsb);
     EXPECT_EQ(app.state.filter, 3);
     EXPECT_EQ(app.state.frequency_a, 14'074'000u);
     EXPECT_EQ(looked_up, 7'100'000u);

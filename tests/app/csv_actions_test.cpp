@@ -89,7 +89,7 @@ TEST_F(CsvActionsTest, SettingsRestoreAppliesFourKeys) {
         EXPECT_EQ(app.link.baud_rate, c.baud);
         EXPECT_EQ(app.state.frequency, c.frequency);
         EXPECT_EQ(app.tx_lock, c.tx_lock);
-        EXPECT_EQ(app.state.mode, 1);  // other keys wait in the table
+        EXPECT_EQ(app.state.mode, Mode::usb);  // other keys wait in the table
     }
 }
 
@@ -103,7 +103,7 @@ TEST_F(CsvActionsTest, RestoredFrequencyIsSentWhileConnected) {
 
 TEST_F(CsvActionsTest, MemoriesRestoreReplacesTheList) {
     RadioApp app(no_ports());
-    ASSERT_TRUE(StationDb::insert_memory("Perso", "Balise", 14'100'000, 3, false, 2, 1));
+    ASSERT_TRUE(StationDb::insert_memory("Perso", "Balise", 14'100'000, Mode::cw, false, 2, 1));
     const std::vector<MemoryRecord> saved = StationDb::list_memories();
     export_csv(app, CsvTable::memories);
     ASSERT_TRUE(StationDb::delete_memory(saved.front().id));

@@ -40,8 +40,8 @@ struct GuardCase {
 TEST_F(EventDrainTest, EchoGuardHoldsOffSettingReadingsOnly) {
     const GuardCase cases[] = {
         {"frequency", FrequencyRead{7'074'000}, true, [](const RadioApp& a) { return a.state.frequency == 7'074'000; }},
-        {"mode", ModeRead{true, mode_code::cw, 2}, true,
-         [](const RadioApp& a) { return a.state.mode == mode_code::cw && a.state.filter == 2 && a.state.is_data_mode; }},
+        {"mode", ModeRead{true, Mode::cw, 2}, true,
+         [](const RadioApp& a) { return a.state.mode == Mode::cw && a.state.filter == 2 && a.state.is_data_mode; }},
         {"split", SplitRead{true}, true, [](const RadioApp& a) { return a.state.split_active; }},
         {"af", AfGainRead{12}, true, [](const RadioApp& a) { return a.state.af_gain == 12; }},
         {"rf", RfGainRead{13}, true, [](const RadioApp& a) { return a.state.rf_gain == 13; }},
@@ -59,10 +59,10 @@ TEST_F(EventDrainTest, EchoGuardHoldsOffSettingReadingsOnly) {
         // VFO A in use: a reading of the other VFO is VFO B's, and never touches A's copy.
         {"other frequency", OtherFrequencyRead{7'123'000}, true,
          [](const RadioApp& a) { return a.state.frequency_b == 7'123'000 && a.state.frequency_a == 14'074'000; }},
-        {"other mode", OtherModeRead{true, mode_code::lsb, 3}, true,
+        {"other mode", OtherModeRead{true, Mode::lsb, 3}, true,
          [](const RadioApp& a) {
-             return a.state.mode_b == mode_code::lsb && a.state.filter_b == 3 && a.state.is_data_mode_b &&
-                    a.state.mode_a == mode_code::usb && a.state.mode == mode_code::usb;
+             return a.state.mode_b == Mode::lsb && a.state.filter_b == 3 && a.state.is_data_mode_b &&
+                    a.state.mode_a == Mode::usb && a.state.mode == Mode::usb;
          }},
         {"s-meter", MeterRead{2, 99}, false, [](const RadioApp& a) { return a.state.s_meter == 99; }},
         {"po", MeterRead{17, 1}, false, [](const RadioApp& a) { return a.state.po_meter == 1; }},
@@ -110,12 +110,12 @@ TEST_F(EventDrainTest, OtherVfoReadingsLandInTheCopyNotInUse) {
         app->state = expected;
         const VfoCopy other = expected.other_vfo();
         other.frequency = 7'123'000;
-        other.mode = mode_code::cw;
+        other.mode = Mode::cw;
         other.filter = 3;
         other.is_data_mode = true;
         local_change_ago(600ms);
         deliver(OtherFrequencyRead{7'123'000});
-        deliver(OtherModeRead{true, mode_code::cw, 3});
+        deliver(OtherModeRead{true, Mode::cw, 3});
         pump(*app, Clock::now());
         EXPECT_EQ(app->state, expected);
     }
@@ -151,14 +151,14 @@ TEST_F(EventDrainTest, DroppedFrequencyReadingRefreshesNothing) {
 
 TEST_F(EventDrainTest, VfoReadingLoadsThatVfosValuesWithoutLookup) {
     app->state.frequency_b = 3'650'000;
-    app->state.mode_b = mode_code::lsb;
+    app->state.mode_b = Mode::lsb;
     app->state.filter_b = 2;
     local_change_ago(600ms);
     deliver(VfoRead{true});
     pump(*app, Clock::now());
     EXPECT_EQ(app->state.active_vfo, 1);
     EXPECT_EQ(app->state.frequency, 3'650'000u);
-    EXPECT_EQ(app->state.mode, mode_code::lsb);
+    EXPECT_EQ(app->state.mode, Mode::lsb);
     EXPECT_EQ(app->state.filter, 2);
     EXPECT_TRUE(looked_up.empty());
 }
@@ -166,11 +166,11 @@ TEST_F(EventDrainTest, VfoReadingLoadsThatVfosValuesWithoutLookup) {
 TEST_F(EventDrainTest, ModeReadingWritesTheActiveVfosCopy) {
     app->state.active_vfo = 1;
     local_change_ago(600ms);
-    deliver(ModeRead{false, mode_code::fm, 3});
+    deliver(ModeRead{false, Mode::fm, 3});
     pump(*app, Clock::now());
-    EXPECT_EQ(app->state.mode_b, mode_code::fm);
+    EXPECT_EQ(app->state.mode_b, Mode::fm);
     EXPECT_EQ(app->state.filter_b, 3);
-    EXPECT_EQ(app->state.mode_a, mode_code::usb);
+    EXPECT_EQ(app->state.mode_a, Mode::usb);
 }
 
 TEST_F(EventDrainTest, LinkLostMidDrainStillAppliesLaterEventsThenDisconnects) {

@@ -67,9 +67,9 @@ TEST(MemoryFormTextTest, BlankTextsAndShortModeNames) {
     for (const char* blank : {"", "   ", "\t\n", "\u00A0\u3000"}) EXPECT_TRUE(is_blank(blank)) << blank;
     for (const char* filled : {" a ", "📻", ".", "\xFF"}) EXPECT_FALSE(is_blank(filled)) << filled;
 
-    const std::pair<std::uint8_t, const char*> names[] = {
-        {mode_code::lsb, "Lsb"}, {mode_code::usb, "Usb"}, {mode_code::am, "Am"}, {mode_code::cw, "Cw"},
-        {mode_code::fm, "Fm"},
+    const std::pair<Mode, const char*> names[] = {
+        {Mode::lsb, "Lsb"}, {Mode::usb, "Usb"}, {Mode::am, "Am"}, {Mode::cw, "Cw"},
+        {Mode::fm, "Fm"},
     };
     for (const auto& [mode, name] : names) EXPECT_EQ(short_mode_name(mode), name);
 }
@@ -110,7 +110,7 @@ TEST_F(MemoryFormTest, ValidOnlyWithAReadableFrequencyAndACategoryAndAName) {
 
 TEST_F(MemoryFormTest, AddingStoresAsTypedAndEmptiesOnlyNameAndFrequency) {
     app.memory_form.name = " Balise FT8 ";
-    app.memory_form.mode = mode_code::usb;
+    app.memory_form.mode = Mode::usb;
     app.memory_form.is_data = true;
     app.memory_form.filter = 2;
     app.memory_form.preamp = 1;
@@ -118,13 +118,13 @@ TEST_F(MemoryFormTest, AddingStoresAsTypedAndEmptiesOnlyNameAndFrequency) {
 
     const auto stored = memory_named(app, " Balise FT8 ");  // untrimmed
     ASSERT_TRUE(stored);
-    EXPECT_EQ(*stored, (MemoryRecord{stored->id, "⏰ SIGNAUX HORAIRES", " Balise FT8 ", 14'074'000, mode_code::usb,
+    EXPECT_EQ(*stored, (MemoryRecord{stored->id, "⏰ SIGNAUX HORAIRES", " Balise FT8 ", 14'074'000, Mode::usb,
                                      true, 2, 1}));
     EXPECT_EQ(app.lists.memories, StationDb::list_memories());
     EXPECT_EQ(app.memory_form.name, "");
     EXPECT_EQ(app.memory_form.frequency, "");
     EXPECT_EQ(app.memory_form.category, "⏰ SIGNAUX HORAIRES");
-    EXPECT_EQ(app.memory_form.mode, mode_code::usb);
+    EXPECT_EQ(app.memory_form.mode, Mode::usb);
     EXPECT_TRUE(app.memory_form.is_data);
     EXPECT_EQ(app.memory_form.filter, 2);
     EXPECT_EQ(app.memory_form.preamp, 1);
@@ -134,7 +134,7 @@ TEST_F(MemoryFormTest, AddingStoresAsTypedAndEmptiesOnlyNameAndFrequency) {
 TEST_F(MemoryFormTest, EditingFillsTheFormAndSavingUpdatesThatMemory) {
     MemoryRecord target = app.lists.memories.front();
     target.frequency = 7'100'000;
-    target.mode = mode_code::lsb;
+    target.mode = Mode::lsb;
     target.is_data = true;
     target.filter = 3;
     target.preamp = 2;
@@ -143,7 +143,7 @@ TEST_F(MemoryFormTest, EditingFillsTheFormAndSavingUpdatesThatMemory) {
     EXPECT_EQ(app.memory_form.category, target.category);
     EXPECT_EQ(app.memory_form.name, target.name);
     EXPECT_EQ(app.memory_form.frequency, "7.100000");
-    EXPECT_EQ(app.memory_form.mode, mode_code::lsb);
+    EXPECT_EQ(app.memory_form.mode, Mode::lsb);
     EXPECT_TRUE(app.memory_form.is_data);
     EXPECT_EQ(app.memory_form.filter, 3);
     EXPECT_EQ(app.memory_form.preamp, 2);
@@ -154,7 +154,7 @@ TEST_F(MemoryFormTest, EditingFillsTheFormAndSavingUpdatesThatMemory) {
     EXPECT_EQ(app.lists.memories.size(), 23u);
     const auto updated = memory_named(app, "Renommée");
     ASSERT_TRUE(updated);
-    EXPECT_EQ(*updated, (MemoryRecord{target.id, target.category, "Renommée", 7'100'000, mode_code::lsb, true, 3, 2}));
+    EXPECT_EQ(*updated, (MemoryRecord{target.id, target.category, "Renommée", 7'100'000, Mode::lsb, true, 3, 2}));
     EXPECT_EQ(app.memory_form.name, "");
     EXPECT_EQ(app.memory_form.frequency, "");
 }
@@ -173,13 +173,13 @@ TEST_F(MemoryFormTest, CaptureTakesTheRadioStateAndLeavesCategoryNameAndEditing)
     app.memory_form.editing_id = 4;
     RadioState& s = app.state;
     s.frequency = 14'074'000;
-    s.mode = mode_code::cw;
+    s.mode = Mode::cw;
     s.is_data_mode = true;
     s.filter = 3;
     s.preamp = 2;
     capture_radio_state(app);
     EXPECT_EQ(app.memory_form.frequency, "14.074000");
-    EXPECT_EQ(app.memory_form.mode, mode_code::cw);
+    EXPECT_EQ(app.memory_form.mode, Mode::cw);
     EXPECT_TRUE(app.memory_form.is_data);
     EXPECT_EQ(app.memory_form.filter, 3);
     EXPECT_EQ(app.memory_form.preamp, 2);

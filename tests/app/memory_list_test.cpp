@@ -32,9 +32,9 @@ TEST(MemoryListTextTest, OnFrequencyWithinOneKilohertzEitherSide) {
 }
 
 TEST(MemoryListTextTest, TagAndFrequencyTexts) {
-    EXPECT_EQ(memory_tag({1, "c", "n", 7'100'000, mode_code::usb, false, 1, 1}), "[USB / FIL1 / AMP1]");
-    EXPECT_EQ(memory_tag({1, "c", "n", 7'100'000, mode_code::lsb, true, 3, 0}), "[LSB-D / FIL3 / AMP0]");
-    EXPECT_EQ(memory_tag({1, "c", "n", 7'100'000, mode_code::fm, false, 2, 2}), "[FM / FIL2 / AMP2]");
+    EXPECT_EQ(memory_tag({1, "c", "n", 7'100'000, Mode::usb, false, 1, 1}), "[USB / FIL1 / AMP1]");
+    EXPECT_EQ(memory_tag({1, "c", "n", 7'100'000, Mode::lsb, true, 3, 0}), "[LSB-D / FIL3 / AMP0]");
+    EXPECT_EQ(memory_tag({1, "c", "n", 7'100'000, Mode::fm, false, 2, 2}), "[FM / FIL2 / AMP2]");
 
     EXPECT_EQ(manager_megahertz(7'100'000), "007.100 MHz");
     EXPECT_EQ(manager_megahertz(14'074'000), "014.074 MHz");

@@ -22,23 +22,23 @@ protected:
 TEST_F(OperatorActionsTest, TuneToTheCurrentFrequencyStillSendsTheMode) {
     app->state.filter = app->state.filter_a = 2;
     const int lookups = counter.lookups;
-    tune_to(*app, 14'074'000, mode_code::cw);
-    EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetMode{mode_code::cw, 2}, SetDataMode{false}}));
-    EXPECT_EQ(app->state.mode, mode_code::cw);
-    EXPECT_EQ(app->state.mode_a, mode_code::cw);
+    tune_to(*app, 14'074'000, Mode::cw);
+    EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetMode{Mode::cw, 2}, SetDataMode{false}}));
+    EXPECT_EQ(app->state.mode, Mode::cw);
+    EXPECT_EQ(app->state.mode_a, Mode::cw);
     EXPECT_EQ(counter.lookups, lookups + 1);
     EXPECT_TRUE(guard_stamped());
 }
 
 TEST_F(OperatorActionsTest, TuneToChangesOnlyTheActiveVfo) {
     app->state.active_vfo = 1;
-    tune_to(*app, 27'185'000, mode_code::am);
-    EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetFrequency{27'185'000}, SetMode{mode_code::am, 1},
+    tune_to(*app, 27'185'000, Mode::am);
+    EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetFrequency{27'185'000}, SetMode{Mode::am, 1},
                                                 SetDataMode{false}}));
     EXPECT_EQ(app->state.frequency_b, 27'185'000u);
-    EXPECT_EQ(app->state.mode_b, mode_code::am);
+    EXPECT_EQ(app->state.mode_b, Mode::am);
     EXPECT_EQ(app->state.frequency_a, 14'074'000u);
-    EXPECT_EQ(app->state.mode_a, mode_code::usb);
+    EXPECT_EQ(app->state.mode_a, Mode::usb);
 }
 
 // One button press each, from the same starting state: VFO A on 7.1 MHz CW, filter 1, data on;
@@ -51,12 +51,12 @@ TEST_F(OperatorActionsTest, ButtonsChangeTheirFieldAndSendTheirCommands) {
         std::function<bool(const RadioState&)> expected;
     };
     const std::vector<Case> cases = {
-        {"USB", [](RadioApp& a) { select_mode(a, mode_code::usb); },
-         {SetMode{mode_code::usb, 2}, SetDataMode{true}},
-         [](const RadioState& s) { return s.mode == mode_code::usb && s.mode_b == mode_code::usb && s.mode_a == mode_code::cw; }},
+        {"USB", [](RadioApp& a) { select_mode(a, Mode::usb); },
+         {SetMode{Mode::usb, 2}, SetDataMode{true}},
+         [](const RadioState& s) { return s.mode == Mode::usb && s.mode_b == Mode::usb && s.mode_a == Mode::cw; }},
         {"DATA (D)", [](RadioApp& a) { toggle_data_mode(a); }, {SetDataMode{false}},
          [](const RadioState& s) { return !s.is_data_mode && !s.is_data_mode_b && s.is_data_mode_a; }},
-        {"FIL3", [](RadioApp& a) { select_filter(a, 3); }, {SetMode{mode_code::lsb, 3}, SetDataMode{true}},
+        {"FIL3", [](RadioApp& a) { select_filter(a, 3); }, {SetMode{Mode::lsb, 3}, SetDataMode{true}},
          [](const RadioState& s) { return s.filter == 3 && s.filter_b == 3 && s.filter_a == 1; }},
         {"AMP2", [](RadioApp& a) { select_preamp(a, 2); }, {SetPreamp{2}},
          [](const RadioState& s) { return s.preamp == 2; }},
@@ -67,12 +67,12 @@ TEST_F(OperatorActionsTest, ButtonsChangeTheirFieldAndSendTheirCommands) {
         {"SPLIT", [](RadioApp& a) { toggle_split(a); }, {SetSplit{true}},
          [](const RadioState& s) { return s.split_active; }},
         {"Activer A", [](RadioApp& a) { select_vfo(a, false); }, {SelectVfo{false}},
-         [](const RadioState& s) { return s.active_vfo == 0 && s.frequency == 7'100'000 && s.mode == mode_code::cw && s.filter == 1; }},
+         [](const RadioState& s) { return s.active_vfo == 0 && s.frequency == 7'100'000 && s.mode == Mode::cw && s.filter == 1; }},
         {"A / B", [](RadioApp& a) { swap_vfo(a); }, {SwapVfo{}},
-         [](const RadioState& s) { return s.active_vfo == 0 && s.frequency == 7'100'000 && s.mode == mode_code::cw; }},
+         [](const RadioState& s) { return s.active_vfo == 0 && s.frequency == 7'100'000 && s.mode == Mode::cw; }},
         {"A = B", [](RadioApp& a) { equalize_vfo(a); }, {EqualizeVfo{}},
          [](const RadioState& s) {
-             return s.active_vfo == 1 && s.frequency_a == 3'650'000 && s.mode_a == mode_code::lsb && s.filter_a == 2 &&
+             return s.active_vfo == 1 && s.frequency_a == 3'650'000 && s.mode_a == Mode::lsb && s.filter_a == 2 &&
                     s.is_data_mode_a && s.frequency_b == 3'650'000;
          }},
         {"RX ACTIF", [](RadioApp& a) { toggle_transmitting(a); }, {SetPtt{true}},
@@ -83,12 +83,12 @@ TEST_F(OperatorActionsTest, ButtonsChangeTheirFieldAndSendTheirCommands) {
         RadioState& s = app->state;
         s = RadioState{};
         s.frequency_a = 7'100'000;
-        s.mode_a = mode_code::cw;
+        s.mode_a = Mode::cw;
         s.filter_a = 1;
         s.is_data_mode_a = true;
         s.active_vfo = 1;
         s.frequency_b = 3'650'000;
-        s.set_current_mode(mode_code::lsb, 2, true);
+        s.set_current_mode(Mode::lsb, 2, true);
         s.frequency = s.frequency_b;
         app->last_local_change -= std::chrono::seconds(5);
 
@@ -121,9 +121,9 @@ TEST_F(OperatorActionsTest, LockSendsNothing) {
 
 TEST_F(OperatorActionsTest, OfflineButtonsStillChangeTheLocalState) {
     app->link.connected = false;
-    select_mode(*app, mode_code::fm);
+    select_mode(*app, Mode::fm);
     toggle_transmitting(*app);
-    EXPECT_EQ(app->state.mode, mode_code::fm);
+    EXPECT_EQ(app->state.mode, Mode::fm);
     EXPECT_TRUE(app->state.transmitting);
     EXPECT_TRUE(sent().empty());
 }
@@ -167,21 +167,21 @@ TEST_F(OperatorActionsTest, RecallPutsTheMemoryOnTheAirUnclampedEvenWhenAlreadyT
     app->state.active_vfo = 1;
     MemoryRecord memory;
     memory.frequency = 80'000'000;  // above what tuning reaches: a recall applies it as stored
-    memory.mode = mode_code::cw;
+    memory.mode = Mode::cw;
     memory.is_data = true;
     memory.filter = 3;
     memory.preamp = 2;
     const int lookups = counter.lookups;
     for (int time = 0; time < 2; ++time) {
         recall_memory(*app, memory);
-        EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetFrequency{80'000'000}, SetMode{mode_code::cw, 3},
+        EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetFrequency{80'000'000}, SetMode{Mode::cw, 3},
                                                     SetDataMode{true}, SetPreamp{2}}));
     }
     const RadioState& s = app->state;
     EXPECT_EQ(s.frequency, 80'000'000u);
     EXPECT_EQ(s.frequency_b, 80'000'000u);
     EXPECT_EQ(s.frequency_a, 14'074'000u);
-    EXPECT_TRUE(s.mode_b == mode_code::cw && s.filter_b == 3 && s.is_data_mode_b && s.preamp == 2);
+    EXPECT_TRUE(s.mode_b == Mode::cw && s.filter_b == 3 && s.is_data_mode_b && s.preamp == 2);
     EXPECT_EQ(counter.lookups, lookups + 2);
     EXPECT_TRUE(guard_stamped());
 }

@@ -20,7 +20,7 @@ protected:
         RadioState& s = app->state;
         s.frequency = s.frequency_a = 14'074'000;
         s.frequency_b = 7'074'000;
-        s.mode_b = mode_code::lsb;
+        s.mode_b = Mode::lsb;
         s.filter_b = 3;
     }
 
@@ -42,7 +42,7 @@ TEST_F(RigRequestsTest, ASplitSessionReachesVfoBWithoutSelectingIt) {
     app->link.other_vfo_direct = true;
     EXPECT_EQ(ask(rig::SetSplit{true, rig::Vfo::b}), "");
     EXPECT_EQ(ask(rig::SetSplitFrequency{14'076'500, rig::Vfo::b}), "");
-    EXPECT_EQ(ask(rig::SetSplitMode{mode_code::usb, false, 2400, rig::Vfo::b}), "");
+    EXPECT_EQ(ask(rig::SetSplitMode{Mode::usb, false, 2400, rig::Vfo::b}), "");
     EXPECT_EQ(ask(rig::SetVfo{rig::Vfo::b}), "");
     EXPECT_EQ(ask(rig::GetVfo{}), "VFOB");
     EXPECT_EQ(ask(rig::GetFrequency{}), "14076500");
@@ -51,7 +51,7 @@ TEST_F(RigRequestsTest, ASplitSessionReachesVfoBWithoutSelectingIt) {
     EXPECT_EQ(ask(rig::GetSplitMode{rig::Vfo::b}), "USB 2400");
     EXPECT_EQ(ask(rig::GetFrequency{}), "14074000");
     EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetSplit{true}, SetOtherFrequency{14'076'500},
-                                                SetOtherMode{mode_code::usb, false, 2}}));
+                                                SetOtherMode{Mode::usb, false, 2}}));
     EXPECT_EQ(app->state.active_vfo, 0);
     EXPECT_FALSE(app->rig.client_vfo);
 }
@@ -59,10 +59,10 @@ TEST_F(RigRequestsTest, ASplitSessionReachesVfoBWithoutSelectingIt) {
 // Where the radio has not shown it can (or refused), the other VFO is selected, changed and left.
 TEST_F(RigRequestsTest, WithoutDirectAccessTheOtherVfoIsSelectedAndLeft) {
     EXPECT_EQ(ask(rig::SetSplitFrequency{14'076'500, rig::Vfo::b}), "");
-    EXPECT_EQ(ask(rig::SetSplitMode{mode_code::usb, true, 2400, rig::Vfo::b}), "");
+    EXPECT_EQ(ask(rig::SetSplitMode{Mode::usb, true, 2400, rig::Vfo::b}), "");
     EXPECT_EQ(sent(), (std::vector<LinkCommand>{SelectVfo{true}, SetFrequency{14'076'500}, SelectVfo{false},
-                                                SelectVfo{true}, SetMode{mode_code::usb, 3}, SetDataMode{false},
-                                                SetMode{mode_code::usb, 2}, SetDataMode{false}, SetDataMode{true},
+                                                SelectVfo{true}, SetMode{Mode::usb, 3}, SetDataMode{false},
+                                                SetMode{Mode::usb, 2}, SetDataMode{false}, SetDataMode{true},
                                                 SelectVfo{false}}));
     EXPECT_EQ(app->state.frequency_b, 14'076'500u);
     EXPECT_EQ(app->state.filter_b, 2);

@@ -37,11 +37,11 @@ TEST_F(SettingsCodecTest, TextFormsAndTheirDefaults) {
         {"filter", "7", [](const RadioApp& a) { return a.state.filter == 7; }},
         {"frequency", "5", [](const RadioApp& a) { return a.state.frequency == 5; }},
         {"vfo_step", "18446744073709551615", [](const RadioApp& a) { return a.vfo_step == UINT64_MAX; }},
-        {"mode", "usb", [](const RadioApp& a) { return a.state.mode == mode_code::usb; }},
-        {"mode", "RTTY", [](const RadioApp& a) { return a.state.mode == mode_code::usb; }},
-        {"mode", "", [](const RadioApp& a) { return a.state.mode == mode_code::usb; }},
-        {"mode", "FM", [](const RadioApp& a) { return a.state.mode == mode_code::fm; }},
-        {"mode", "CW", [](const RadioApp& a) { return a.state.mode_a == mode_code::cw && a.state.mode_b == mode_code::cw; }},
+        {"mode", "usb", [](const RadioApp& a) { return a.state.mode == Mode::usb; }},
+        {"mode", "RTTY", [](const RadioApp& a) { return a.state.mode == Mode::usb; }},
+        {"mode", "", [](const RadioApp& a) { return a.state.mode == Mode::usb; }},
+        {"mode", "FM", [](const RadioApp& a) { return a.state.mode == Mode::fm; }},
+        {"mode", "CW", [](const RadioApp& a) { return a.state.mode_a == Mode::cw && a.state.mode_b == Mode::cw; }},
         {"tuner", "true", [](const RadioApp& a) { return !a.state.tuner; }},
         {"tuner", "01", [](const RadioApp& a) { return !a.state.tuner; }},
         {"tuner", "1", [](const RadioApp& a) { return a.state.tuner; }},
@@ -66,9 +66,9 @@ TEST_F(SettingsCodecTest, VfoBStartsOnItsOwnFrequency) {
 
 TEST_F(SettingsCodecTest, SnapshotWritesTheThirtyOneKeysInOrder) {
     RadioApp app(no_ports());
-    app.state.mode = mode_code::cw;
-    app.state.mode_a = mode_code::lsb;
-    app.state.mode_b = mode_code::fm;
+    app.state.mode = Mode::cw;
+    app.state.mode_a = Mode::lsb;
+    app.state.mode_b = Mode::fm;
     app.state.attenuator = true;
     app.vfo_step = 1000;
     const SettingsPairs pairs = settings_snapshot(app);
@@ -99,7 +99,7 @@ TEST_F(SettingsCodecTest, SnapshotReadsBackToTheSameFields) {
     first.state.active_vfo = 1;
     first.state.frequency_a = 3'650'000;
     first.state.frequency_b = 7'100'000;
-    first.state.mode_b = mode_code::lsb;
+    first.state.mode_b = Mode::lsb;
     first.state.filter_b = 2;
     first.state.is_data_mode_b = true;
     first.state.load_active_vfo();

@@ -17,8 +17,8 @@ TEST(CivCommands, EveryCommandHasItsFrame) {
         {SetFrequency{7'074'000}, "FE FE 94 E0 05 00 40 07 07 00 FD"},
         {SetFrequency{74'800'000}, "FE FE 94 E0 05 00 00 80 74 00 FD"},
         {SetFrequency{12'345'678'901ULL}, "FE FE 94 E0 05 01 89 67 45 23 FD"},  // ten digits fit
-        {SetMode{3, 2}, "FE FE 94 E0 06 03 02 FD"},
-        {SetMode{9, 7}, "FE FE 94 E0 06 09 07 FD"},  // sent as given, unchecked
+        {SetMode{ic7300::Mode::cw, 2}, "FE FE 94 E0 06 03 02 FD"},
+        {SetMode{ic7300::mode_of(9), 7}, "FE FE 94 E0 06 09 07 FD"},  // sent as given, unchecked
         {SetDataMode{true}, "FE FE 94 E0 1A 06 01 03 FD"},
         {SetDataMode{false}, "FE FE 94 E0 1A 06 00 00 FD"},
         {SetPtt{true}, "FE FE 94 E0 1C 00 01 FD"},
@@ -45,8 +45,8 @@ TEST(CivCommands, EveryCommandHasItsFrame) {
         {SetUsbRxLevel{101}, "FE FE 94 E0 1A 05 00 60 01 01 FD"},
         {SetUsbTxLevel{77}, "FE FE 94 E0 1A 05 00 65 00 77 FD"},
         {SetOtherFrequency{14'076'500}, "FE FE 94 E0 25 01 00 65 07 14 00 FD"},
-        {SetOtherMode{1, false, 2}, "FE FE 94 E0 26 01 01 00 02 FD"},
-        {SetOtherMode{0, true, 3}, "FE FE 94 E0 26 01 00 01 03 FD"},
+        {SetOtherMode{ic7300::Mode::usb, false, 2}, "FE FE 94 E0 26 01 01 00 02 FD"},
+        {SetOtherMode{ic7300::Mode::lsb, true, 3}, "FE FE 94 E0 26 01 00 01 03 FD"},
         {SetScopeOn{true}, "FE FE 94 E0 27 10 01 FD"},
         {ReadScopeOn{}, "FE FE 94 E0 27 10 FD"},
     };
@@ -66,7 +66,7 @@ TEST(CivCommands, DataModeOnUsesTheFilterOfTheLastSetMode) {
     const auto data_on = [&] { return hex_text(*civ::build_command_frame(SetDataMode{true}, flags.remembered_filter)); };
     EXPECT_EQ(data_on(), "FE FE 94 E0 1A 06 01 01 FD");  // nothing remembered yet: filter 1
 
-    civ::apply_command_to_flags(SetMode{1, 2}, flags);
+    civ::apply_command_to_flags(SetMode{ic7300::Mode::usb, 2}, flags);
     EXPECT_EQ(data_on(), "FE FE 94 E0 1A 06 01 02 FD");
 
     civ::apply_command_to_flags(SetFrequency{7'000'000}, flags);  // other commands keep it

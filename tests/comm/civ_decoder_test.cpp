@@ -168,7 +168,7 @@ TEST(CivDecoder, ARefusalOfAFrameReachingTheOtherVfoMeansTheRadioLacksThem) {
         const char* event;
     } cases[] = {
         {"set other frequency refused", {SetOtherFrequency{7'000'000}}, "FE FE E0 94 FA FD", "OtherVfoRefused"},
-        {"set other mode refused", {SetOtherMode{1, false, 2}}, "FE FE E0 94 FA FD", "OtherVfoRefused"},
+        {"set other mode refused", {SetOtherMode{ic7300::Mode::usb, false, 2}}, "FE FE E0 94 FA FD", "OtherVfoRefused"},
         {"a command written since", {SetOtherFrequency{7'000'000}, SetFrequency{7'000'000}}, "FE FE E0 94 FA FD", ""},
         {"accepted", {SetOtherFrequency{7'000'000}}, "FE FE E0 94 FB FD", ""},
         {"another command refused", {SetFrequency{7'000'000}}, "FE FE E0 94 FA FD", ""},

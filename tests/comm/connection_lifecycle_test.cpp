@@ -127,7 +127,7 @@ TEST_F(ConnectionTest, BurstCarriesEachFieldIntoItsOwnCommand) {
     RadioState& s = app.state;
     s.active_vfo = 1;
     s.frequency_b = 7'074'000;
-    s.mode_b = mode_code::fm;
+    s.mode_b = Mode::fm;
     s.filter_b = 3;
     s.is_data_mode_b = true;
     s.load_active_vfo();

@@ -55,7 +55,7 @@ TEST(ExitWhileTransmitting, ReceiveGoesAheadOfALongQueueAndNothingKeysTheRadioAf
     // waits; behind them, one more press of the transmit key.
     for (std::uint64_t i = 0; i < 20; ++i) {
         app.send_if_connected(SetFrequency{7'000'000 + i * 1'000});
-        app.send_if_connected(SetMode{static_cast<std::uint8_t>(i % 2), 1});
+        app.send_if_connected(SetMode{ic7300::mode_of(static_cast<std::uint8_t>(i % 2)), 1});
     }
     app.send_if_connected(SetPtt{true});
     const std::size_t before_exit = radio.received_frames().size();

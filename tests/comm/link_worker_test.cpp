@@ -108,7 +108,7 @@ TEST_F(LinkWorkerTest, ConnectBurstIsWrittenInOrderTwentyMillisecondsApartBefore
     const std::vector<std::pair<LinkCommand, std::string>> burst = {
         {SelectVfo{false}, "FE FE 94 E0 07 00 FD"},
         {SetFrequency{14'074'000}, "FE FE 94 E0 05 00 40 07 14 00 FD"},
-        {SetMode{1, 2}, "FE FE 94 E0 06 01 02 FD"},
+        {SetMode{ic7300::Mode::usb, 2}, "FE FE 94 E0 06 01 02 FD"},
         {SetDataMode{true}, "FE FE 94 E0 1A 06 01 02 FD"},  // with the filter of the SetMode
         {SetSplit{false}, "FE FE 94 E0 0F 00 FD"},
         {SetAfGain{80}, "FE FE 94 E0 14 01 00 80 FD"},
@@ -232,7 +232,7 @@ TEST_F(LinkWorkerTest, TransmitStateReplyAloneSwitchesToTheTransmitMeters) {
 }
 
 TEST_F(LinkWorkerTest, DataModeOnCarriesTheRememberedFilterOrFilterOne) {
-    probe.send(SetMode{0, 2});
+    probe.send(SetMode{ic7300::Mode::lsb, 2});
     probe.send(SetDataMode{true});
     start_link();
     ASSERT_TRUE(wait_for_received(3, any_frame, 3s));

@@ -99,7 +99,7 @@ TEST_F(RigctlClientTest, DataModeIsUsbWithTheDataButton) {
     EXPECT_EQ(run_client({"M", "PKTUSB", "0", "m"}), "PKTUSB\n3000\n");
     EXPECT_TRUE(wait_until([&] { return radio_received("FE FE 94 E0 1A 06 01 01 FD"); }, 2s));
     EXPECT_TRUE(radio_received("FE FE 94 E0 06 01 01 FD"));
-    EXPECT_EQ(app->state.mode, mode_code::usb);
+    EXPECT_EQ(app->state.mode, Mode::usb);
     EXPECT_TRUE(app->state.is_data_mode);
 }
 
@@ -165,7 +165,7 @@ TEST_F(RigctlClientTest, ASplitSessionSetsVfoBAndOnlyOlderFirmwareHasItsVfoSwitc
     EXPECT_GE(vfo_switches(from), 2);
     EXPECT_FALSE(app->link.other_vfo_direct);
     EXPECT_EQ(app->state.frequency_b, 7'076'000u);
-    EXPECT_EQ(app->state.mode_b, mode_code::cw);
+    EXPECT_EQ(app->state.mode_b, Mode::cw);
     EXPECT_EQ(app->state.active_vfo, 0);
 }
 

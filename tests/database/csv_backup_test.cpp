@@ -24,8 +24,8 @@ protected:
 };
 
 TEST_F(CsvBackupTest, MemoriesRoundTrip) {
-    ASSERT_TRUE(StationDb::insert_memory("Cat;\xC3\xA9gorie", "Nom; \"cit\xC3\xA9\"", 7100000, 3, true, 2, 1).ok());
-    ASSERT_TRUE(StationDb::insert_memory("Lignes", "ligne 1\nligne 2\r\nligne 3", 18446744073709551ull, 5, false, 3, 2).ok());
+    ASSERT_TRUE(StationDb::insert_memory("Cat;\xC3\xA9gorie", "Nom; \"cit\xC3\xA9\"", 7100000, ic7300::Mode::cw, true, 2, 1).ok());
+    ASSERT_TRUE(StationDb::insert_memory("Lignes", "ligne 1\nligne 2\r\nligne 3", 18446744073709551ull, ic7300::Mode::fm, false, 3, 2).ok());
     const std::vector<MemoryRecord> before = StationDb::list_memories();
 
     ASSERT_TRUE(StationDb::export_memories_csv("memories_backup.csv").ok());
@@ -62,7 +62,7 @@ TEST_F(CsvBackupTest, MemoriesLineRules) {
     const std::vector<MemoryRecord> listed = StationDb::list_memories();
     const auto odd = std::find_if(listed.begin(), listed.end(), [](const MemoryRecord& m) { return m.category == "Odd"; });
     ASSERT_NE(odd, listed.end());
-    EXPECT_EQ(odd->mode, 2);
+    EXPECT_EQ(odd->mode, ic7300::Mode::am);
     EXPECT_FALSE(odd->is_data);
 }
 

@@ -25,8 +25,8 @@ struct Write {
 
 const std::vector<Write>& writes() {
     static const std::vector<Write> table = {
-        {"memory save", [] { return outcome(StationDb::insert_memory("c", "n", 7100000, 1, false, 1, 0)); }, kLocked},
-        {"memory edit", [] { return outcome(StationDb::update_memory(1, "c", "n", 7100000, 1, false, 1, 0)); }, kLocked},
+        {"memory save", [] { return outcome(StationDb::insert_memory("c", "n", 7100000, ic7300::Mode::usb, false, 1, 0)); }, kLocked},
+        {"memory edit", [] { return outcome(StationDb::update_memory(1, "c", "n", 7100000, ic7300::Mode::usb, false, 1, 0)); }, kLocked},
         {"memory deletion", [] { return outcome(StationDb::delete_memory(1)); }, kLocked},
         {"settings snapshot", [] { return outcome(StationDb::save_settings({{"frequency", "3650000"}, {"mode", "AM"}})); },
          kLocked},

@@ -51,7 +51,7 @@ TEST_F(SchemaTest, FirstStartCreatesTablesIndexAndSeed) {
     EXPECT_EQ(frequencies_in(memories, time_signals),
               (std::vector<std::uint64_t>{3330000, 4996000, 5000000, 7850000, 10000000, 14996000, 15000000}));
 
-    const MemoryRecord distress{1, emergency, "D\xC3\xA9tresse Marine (Fr\xC3\xA9q d'appel mondiale)", 2182000, 1,
+    const MemoryRecord distress{1, emergency, "D\xC3\xA9tresse Marine (Fr\xC3\xA9q d'appel mondiale)", 2182000, ic7300::Mode::usb,
                                 false, 1, 1};
     EXPECT_EQ(memories.back().category, emergency);
     EXPECT_NE(std::find(memories.begin(), memories.end(), distress), memories.end());
@@ -67,8 +67,8 @@ TEST_F(SchemaTest, MigratesFiveColumnTableWithoutSeeding) {
 
     EXPECT_EQ(query_column("SELECT name FROM pragma_table_info('memories')"),
               (std::vector<std::string>{"id", "category", "name", "frequency", "mode", "is_data", "filter", "preamp"}));
-    EXPECT_EQ(memories, (std::vector<MemoryRecord>{{1, "A", "one", 7100000, 0, false, 1, 0},
-                                                   {2, "B", "two", 14200000, 1, false, 1, 0}}));
+    EXPECT_EQ(memories, (std::vector<MemoryRecord>{{1, "A", "one", 7100000, ic7300::Mode::lsb, false, 1, 0},
+                                                   {2, "B", "two", 14200000, ic7300::Mode::usb, false, 1, 0}}));
     EXPECT_EQ(query_column("SELECT is_data || filter || preamp FROM memories"),
               (std::vector<std::string>{"010", "010"}));
 }
@@ -128,7 +128,7 @@ TEST_F(SchemaTest, FileThatIsNotADatabaseIsLeftAlone) {
 
     EXPECT_TRUE(StationDb::initialize_database().empty());
     EXPECT_TRUE(StationDb::list_memories().empty());
-    EXPECT_FALSE(StationDb::insert_memory("c", "n", 7100000, 1, false, 1, 0).ok());
+    EXPECT_FALSE(StationDb::insert_memory("c", "n", 7100000, ic7300::Mode::usb, false, 1, 0).ok());
     EXPECT_EQ(read_bytes("memories.db"), bytes);
 }
 

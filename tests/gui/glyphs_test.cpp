@@ -49,7 +49,7 @@ TEST_F(GlyphsTest, EveryFontHasEverySymbolTheInterfaceUses) {
 TEST_F(GlyphsTest, NoReplacementGlyphIsDrawnWithEveryWindowOpen) {
     ui->view.show_comm_window = ui->view.show_memory_window = ui->view.show_csv_window = true;
     ui->view.show_gains_window = ui->view.show_wiki_window = true;
-    app->lists.memories.push_back({1, "✈️ AVIATION & VOLMET", "Shannon Volmet (DX)", 8'957'000, 1, false, 1, 0});
+    app->lists.memories.push_back({1, "✈️ AVIATION & VOLMET", "Shannon Volmet (DX)", 8'957'000, Mode::usb, false, 1, 0});
     app->status_text = "Succès ! 9391 stations enregistrées.";
     ui->frames(3);
     EXPECT_EQ(replacement_glyphs_drawn(), 0);

@@ -19,7 +19,7 @@ const std::string kTimeSignals = "⏰ SIGNAUX HORAIRES";
 
 // A CW memory in data mode with filter 3 and AMP2, so that a recall shows every setting.
 MemoryRecord memory_at(std::uint64_t hz, const char* name) {
-    return {0, kTimeSignals, name, hz, mode_code::cw, true, 3, 2};
+    return {0, kTimeSignals, name, hz, Mode::cw, true, 3, 2};
 }
 
 bool has_colour(const ImGuiWindow* window, ImU32 colour) { return !vertices_of(*window->DrawList, colour).empty(); }
@@ -107,7 +107,7 @@ TEST_F(MemoryWindowTest, TypedMemoryWithACommaIsStoredAndTheFormIsReadyForTheNex
     ASSERT_NE(stored, app->lists.memories.end());
     EXPECT_EQ(stored->frequency, 14'074'000u);
     EXPECT_EQ(stored->category, kTimeSignals);
-    EXPECT_EQ(stored->mode, mode_code::am);
+    EXPECT_EQ(stored->mode, Mode::am);
     EXPECT_EQ(app->memory_form.name, "");
     EXPECT_EQ(app->memory_form.frequency, "");
     EXPECT_EQ(app->memory_form.category, kTimeSignals);
@@ -147,14 +147,14 @@ TEST_F(MemoryWindowTest, FormControlsSetTheirBuffersAndCaptureTakesTheRadio) {
     EXPECT_TRUE(app->memory_form.is_data);
     EXPECT_EQ(app->memory_form.filter, 3);
     EXPECT_EQ(app->memory_form.preamp, 2);
-    EXPECT_EQ(app->memory_form.mode, mode_code::cw);
+    EXPECT_EQ(app->memory_form.mode, Mode::cw);
 
     app->state.frequency = 7'074'000;
-    app->state.mode = mode_code::usb;
+    app->state.mode = Mode::usb;
     app->state.is_data_mode = false;
     ASSERT_TRUE(ui->click(kMemoryWindowTitle, "Capturer l'état actuel"));
     EXPECT_EQ(app->memory_form.frequency, "7.074000");
-    EXPECT_EQ(app->memory_form.mode, mode_code::usb);
+    EXPECT_EQ(app->memory_form.mode, Mode::usb);
     EXPECT_FALSE(app->memory_form.is_data);
     EXPECT_EQ(app->memory_form.filter, 1);
     EXPECT_EQ(app->memory_form.preamp, 0);
@@ -169,7 +169,7 @@ TEST_F(MemoryWindowTest, EditingFillsTheFormSwitchesItsButtonsAndEndsBySaveOrCan
     EXPECT_EQ(app->memory_form.editing_id, id);
     EXPECT_EQ(app->memory_form.frequency, "7.100000");
     EXPECT_EQ(app->memory_form.name, "Quarante");
-    EXPECT_EQ(app->memory_form.mode, mode_code::cw);
+    EXPECT_EQ(app->memory_form.mode, Mode::cw);
     EXPECT_TRUE(app->memory_form.is_data);
     EXPECT_EQ(app->state.frequency, 14'074'000u);  // the button is not a click on the row
     EXPECT_TRUE(sent().empty());
@@ -186,7 +186,7 @@ TEST_F(MemoryWindowTest, EditingFillsTheFormSwitchesItsButtonsAndEndsBySaveOrCan
     EXPECT_FALSE(app->memory_form.editing_id);
     ASSERT_EQ(app->lists.memories.size(), 1u);
     EXPECT_EQ(app->lists.memories.front(),
-              (MemoryRecord{id, kTimeSignals, "Quarante bis", 7'100'000, mode_code::cw, true, 3, 2}));
+              (MemoryRecord{id, kTimeSignals, "Quarante bis", 7'100'000, Mode::cw, true, 3, 2}));
 }
 
 TEST_F(MemoryWindowTest, HeadingAndButtonsFollowTheFormState) {
@@ -256,7 +256,7 @@ TEST_F(MemoryWindowTest, RowsWithinOneKilohertzOfTheRadioAreLit) {
 TEST_F(MemoryWindowTest, ClickingARowRecallsTheMemoryUnclampedInTheWindowAndOnThePage) {
     const std::int32_t id = keep_only({memory_at(80'000'000, "Hors bande")}).front().id;
     expand_all();
-    const std::vector<LinkCommand> recall = {SetFrequency{80'000'000}, SetMode{mode_code::cw, 3}, SetDataMode{true},
+    const std::vector<LinkCommand> recall = {SetFrequency{80'000'000}, SetMode{Mode::cw, 3}, SetDataMode{true},
                                              SetPreamp{2}};
 
     ASSERT_TRUE(ui->click(list_area(), memory_row_id(id)));

@@ -19,7 +19,7 @@ const ImU32 kLevelsColour = IM_COL32(13, 71, 161, 255);
 RadioState initial_state(bool vfo_b) {
     RadioState s;
     s.active_vfo = vfo_b ? 1 : 0;
-    s.set_current_mode(mode_code::lsb, 2, true);
+    s.set_current_mode(Mode::lsb, 2, true);
     s.preamp = 2;
     s.agc = 2;
     s.tuner = true;
@@ -35,9 +35,9 @@ struct ClickCase {
 
 const ClickCase kClickCases[] = {
     {"FIL3", true, [](RadioState& s) { s.filter = s.filter_b = 3; },
-     {SetMode{mode_code::lsb, 3}, SetDataMode{true}}},
+     {SetMode{Mode::lsb, 3}, SetDataMode{true}}},
     {"FIL1", false, [](RadioState& s) { s.filter = s.filter_a = 1; },
-     {SetMode{mode_code::lsb, 1}, SetDataMode{true}}},
+     {SetMode{Mode::lsb, 1}, SetDataMode{true}}},
     {"OFF", false, [](RadioState& s) { s.preamp = 0; }, {SetPreamp{0}}},
     {"AMP1", true, [](RadioState& s) { s.preamp = 1; }, {SetPreamp{1}}},
     {"FAST", false, [](RadioState& s) { s.agc = 1; }, {SetAgc{1}}},
@@ -155,7 +155,7 @@ TEST_F(ReceptionColumnTest, ReadingsOutsideTheListedValuesLightNothing) {
     app->last_local_change = Clock::now() - std::chrono::seconds(5);
     link.deliver(PreampRead{3});
     link.deliver(AgcRead{0});
-    link.deliver(ModeRead{false, mode_code::usb, 4});
+    link.deliver(ModeRead{false, Mode::usb, 4});
     ui->frames(2, panel(344.0f));
     EXPECT_EQ(app->state.preamp, 3);
     for (ImU32 colour : {kPreampColour, kAgcColour, kFilterColour}) EXPECT_FALSE(lit(colour));

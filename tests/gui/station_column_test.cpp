@@ -95,15 +95,15 @@ TEST_F(StationColumnTest, BandButtonsTuneInTheirMode) {
     sent();
     ASSERT_TRUE(ui->click(page(), "30m"));
     // Already there: only the mode goes out.
-    EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetMode{mode_code::cw, 1}, SetDataMode{false}}));
+    EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetMode{Mode::cw, 1}, SetDataMode{false}}));
 
     app->state.active_vfo = 1;
     app->state.load_active_vfo();
     ASSERT_TRUE(ui->click(page(), "CB C19"));
     EXPECT_EQ(app->state.frequency_b, 27'185'000u);
-    EXPECT_EQ(app->state.mode_b, mode_code::am);
+    EXPECT_EQ(app->state.mode_b, Mode::am);
     EXPECT_EQ(app->state.frequency_a, 10'100'000u);
-    EXPECT_EQ(app->state.mode_a, mode_code::cw);
+    EXPECT_EQ(app->state.mode_a, Mode::cw);
 }
 
 TEST_F(StationColumnTest, ScheduleSearchRunsOnlyOnTheButtonOrEnter) {
@@ -125,7 +125,7 @@ TEST_F(StationColumnTest, ClickingASearchResultTunesInAm) {
     app->refresh_lookups();
     ASSERT_TRUE(ui->click(page(), "##result0"));
     EXPECT_EQ(app->state.frequency, 9'900'000u);
-    EXPECT_EQ(app->state.mode, mode_code::am);
+    EXPECT_EQ(app->state.mode, Mode::am);
 }
 
 TEST_F(StationColumnTest, DownloadButtonGivesWayToASpinnerForTheRestOfTheRun) {
@@ -199,6 +199,6 @@ TEST_F(StationColumnTest, RowClickTunesAndTheInfoButtonSearchesTheWeb) {
     ASSERT_TRUE(row);
     ui->click_at(*row, panel({12, 0}));
     EXPECT_EQ(app->state.frequency, 6'072'000u);
-    EXPECT_EQ(app->state.mode, mode_code::am);
-    EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetFrequency{6'072'000}, SetMode{mode_code::am, 1}, SetDataMode{false}}));
+    EXPECT_EQ(app->state.mode, Mode::am);
+    EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetFrequency{6'072'000}, SetMode{Mode::am, 1}, SetDataMode{false}}));
 }

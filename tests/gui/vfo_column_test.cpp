@@ -201,14 +201,14 @@ TEST_F(VfoColumnTest, SpaceBarNeverKeysWhileTypingOrWithThePointerOutside) {
 TEST_F(VfoColumnTest, VfoBoxesAndVfoRow) {
     RadioState& s = app->state;
     s.frequency_a = s.frequency = 7'100'000;
-    s.mode_a = s.mode = mode_code::lsb;
+    s.mode_a = s.mode = Mode::lsb;
     s.frequency_b = 14'200'000;
-    s.mode_b = mode_code::usb;
+    s.mode_b = Mode::usb;
 
     ASSERT_TRUE(ui->click(kCentral, "A / B"));
     EXPECT_EQ(s.active_vfo, 1);
     EXPECT_EQ(s.frequency, 14'200'000u);
-    EXPECT_EQ(s.mode, mode_code::usb);
+    EXPECT_EQ(s.mode, Mode::usb);
     ASSERT_TRUE(ui->click(kCentral, "A / B"));
     EXPECT_EQ(s.active_vfo, 0);
 
@@ -217,7 +217,7 @@ TEST_F(VfoColumnTest, VfoBoxesAndVfoRow) {
     EXPECT_FALSE(ui->locate(kCentral, "Activer##vfo_B"));  // the active box shows "actif" instead
     ASSERT_TRUE(ui->click(kCentral, "A = B"));
     EXPECT_EQ(s.frequency_a, 14'200'000u);
-    EXPECT_EQ(s.mode_a, mode_code::usb);
+    EXPECT_EQ(s.mode_a, Mode::usb);
     EXPECT_EQ(s.active_vfo, 1);
 
     ASSERT_TRUE(ui->click(kCentral, "SPLIT"));
@@ -229,14 +229,14 @@ TEST_F(VfoColumnTest, ModeButtonsAndTheTransmitRow) {
     app->state.filter = app->state.filter_a = 2;
     ASSERT_TRUE(ui->click(kCentral, "CW"));
     ASSERT_TRUE(ui->click(kCentral, "DATA (D)"));
-    EXPECT_EQ(app->state.mode, mode_code::cw);
+    EXPECT_EQ(app->state.mode, Mode::cw);
     EXPECT_TRUE(app->state.is_data_mode_a);
 
     ASSERT_TRUE(ui->click(kCentral, "RX ACTIF###ptt"));
     EXPECT_TRUE(app->state.transmitting);
     ASSERT_TRUE(ui->click(kCentral, "LOCK\nOFF###lock"));
     EXPECT_TRUE(app->tx_lock);
-    EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetMode{mode_code::cw, 2}, SetDataMode{false}, SetDataMode{true},
+    EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetMode{Mode::cw, 2}, SetDataMode{false}, SetDataMode{true},
                                                 SetPtt{true}}));
 }
 

@@ -86,16 +86,16 @@ TEST(RigProtocol, ArgumentsBecomeTheProgramsValues) {
     EXPECT_EQ(std::get<SetFrequency>(query_of("F 1e12")).hz, 1'000'000'000'000);
 
     const auto data_usb = std::get<SetMode>(query_of("M PKTUSB 0"));
-    EXPECT_EQ(data_usb.mode, 1);
+    EXPECT_EQ(data_usb.mode, ic7300::Mode::usb);
     EXPECT_TRUE(data_usb.data);
     EXPECT_EQ(data_usb.passband, 0);
     const auto data_fm = std::get<SetMode>(query_of("M FM-D 10000"));
-    EXPECT_EQ(data_fm.mode, 5);
+    EXPECT_EQ(data_fm.mode, ic7300::Mode::fm);
     EXPECT_TRUE(data_fm.data);
     EXPECT_EQ(std::get<SetMode>(query_of("M CW")).passband, -1);
 
     const auto split_mode = std::get<SetSplitMode>(query_of("X PKTUSB 2400"));
-    EXPECT_EQ(split_mode.mode, 1);
+    EXPECT_EQ(split_mode.mode, ic7300::Mode::usb);
     EXPECT_TRUE(split_mode.data);
     EXPECT_EQ(split_mode.passband, 2400);
     EXPECT_EQ(std::get<SetSplitMode>(query_of("X CW")).passband, -1);
@@ -109,18 +109,20 @@ TEST(RigProtocol, ArgumentsBecomeTheProgramsValues) {
 }
 
 TEST(RigRadio, PassbandsPickTheNearestOfTheThreeFilters) {
+    using ic7300::Mode;
     const struct {
-        std::uint8_t mode;
+        Mode mode;
         std::int64_t passband;
         std::uint8_t filter;
-    } cases[] = {{1, 3000, 1}, {1, 2400, 2}, {1, 500, 3}, {3, 500, 2}, {3, 300, 3}, {2, 100'000, 1}, {5, 8000, 3}};
+    } cases[] = {{Mode::usb, 3000, 1}, {Mode::usb, 2400, 2}, {Mode::usb, 500, 3}, {Mode::cw, 500, 2},
+                 {Mode::cw, 300, 3},   {Mode::am, 100'000, 1}, {Mode::fm, 8000, 3}};
     for (const auto& c : cases) {
-        EXPECT_EQ(filter_for_passband(c.mode, c.passband), c.filter) << int(c.mode) << " " << c.passband;
+        EXPECT_EQ(filter_for_passband(c.mode, c.passband), c.filter) << int(ic7300::code_of(c.mode)) << " " << c.passband;
         EXPECT_GT(ic7300::passband_hz(c.mode, c.filter), 0);
     }
-    EXPECT_EQ(ic7300::passband_hz(1, 7), 0);
-    EXPECT_EQ(mode_token(1, true), "PKTUSB");
-    EXPECT_EQ(mode_token(3, true), "CW");  // CW has no data form of its own
+    EXPECT_EQ(ic7300::passband_hz(Mode::usb, 7), 0);
+    EXPECT_EQ(mode_token(Mode::usb, true), "PKTUSB");
+    EXPECT_EQ(mode_token(Mode::cw, true), "CW");  // CW has no data form of its own
 }
 
 // The description a client reads once and parses by position: ranges, modes, steps, filters,

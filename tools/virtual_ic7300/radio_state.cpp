@@ -4,7 +4,7 @@
 
 namespace vradio {
 
-bool is_valid_mode(std::uint8_t mode) { return mode <= 0x05 || mode == 0x07 || mode == 0x08; }
+bool is_valid_mode(std::uint8_t mode) { return ic7300::is_mode(mode); }
 
 bool is_tunable(std::uint64_t hz) { return hz >= ic7300::kLowestHz && hz <= ic7300::kHighestHz; }
 

@@ -17,7 +17,7 @@ constexpr float kHeight = 20.0f;
 
 struct ModeButton {
     const char* text;
-    std::uint8_t mode;
+    Mode mode;
 };
 
 void mode_buttons(RadioApp& app, std::initializer_list<ModeButton> buttons, float width) {
@@ -34,9 +34,9 @@ void mode_buttons(RadioApp& app, std::initializer_list<ModeButton> buttons, floa
 
 void draw_mode_rows(RadioApp& app) {
     const float width = (ImGui::GetContentRegionAvail().x - 12.0f) / 3.0f;
-    mode_buttons(app, {{"LSB", mode_code::lsb}, {"USB", mode_code::usb}, {"CW", mode_code::cw}}, width);
+    mode_buttons(app, {{"LSB", Mode::lsb}, {"USB", Mode::usb}, {"CW", Mode::cw}}, width);
     vertical_space(6.0f);
-    mode_buttons(app, {{"AM", mode_code::am}, {"FM", mode_code::fm}}, width);
+    mode_buttons(app, {{"AM", Mode::am}, {"FM", Mode::fm}}, width);
     ImGui::SameLine(0.0f, kGap);
     if (console_button("DATA (D)", app.state.is_data_mode, kDataTeal, width, kHeight)) toggle_data_mode(app);
 }

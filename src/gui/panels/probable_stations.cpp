@@ -90,6 +90,6 @@ void draw_probable_stations(RadioApp& app, UtcTime utc) {
     if (const auto* memory = std::get_if<const MemoryRecord*>(&choice)) {
         recall_memory(app, **memory);
     } else if (const auto* hz = std::get_if<std::uint64_t>(&choice)) {
-        tune_to(app, *hz, mode_code::am);
+        tune_to(app, *hz, Mode::am);
     }
 }

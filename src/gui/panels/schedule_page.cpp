@@ -53,5 +53,5 @@ void draw_schedule_page(RadioApp& app) {
         if (row.clicked) chosen = entry.frequency;
     }
     // Tuning refreshes the list being drawn: only once it is drawn.
-    if (chosen) tune_to(app, *chosen, mode_code::am);
+    if (chosen) tune_to(app, *chosen, Mode::am);
 }

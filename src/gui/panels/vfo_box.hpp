@@ -3,10 +3,12 @@
 // or the "Activer" button.
 #include <cstdint>
 
+#include "common/ic7300.hpp"
+
 struct VfoView {
     char letter;  // 'A' or 'B'
     std::uint64_t frequency;
-    std::uint8_t mode;
+    ic7300::Mode mode;
     std::uint8_t filter;
     bool active;
 };

@@ -19,8 +19,8 @@ void draw_dial_marker(ImDrawList* draw, ImVec2 min, ImVec2 max, const ScopeSweep
     const double dial = static_cast<double>(radio.frequency);
     const double width = static_cast<double>(ic7300::passband_hz(radio.mode, radio.filter));
     double from = dial - width / 2.0, to = dial + width / 2.0;
-    if (radio.mode == mode_code::usb) from = dial, to = dial + width;
-    if (radio.mode == mode_code::lsb) from = dial - width, to = dial;
+    if (radio.mode == Mode::usb) from = dial, to = dial + width;
+    if (radio.mode == Mode::lsb) from = dial - width, to = dial;
     const float x0 = std::clamp(x_of(from), min.x, max.x), x1 = std::clamp(x_of(to), min.x, max.x);
     if (x1 > x0) draw->AddRectFilled(ImVec2(x0, min.y), ImVec2(x1, max.y), kPassband);
     const float x = x_of(dial);

@@ -31,7 +31,7 @@ const QuickCategory kQuickCategories[] = {
     {"Heure", "⏰ SIGNAUX HORAIRES"},
 };
 
-constexpr std::uint8_t kModes[] = {mode_code::lsb, mode_code::usb, mode_code::am, mode_code::cw, mode_code::fm};
+constexpr Mode kModes[] = {Mode::lsb, Mode::usb, Mode::am, Mode::cw, Mode::fm};
 
 struct Choice {
     const char* label;
@@ -79,7 +79,7 @@ void mode_choice(MemoryForm& form) {
     text("Mode :");
     ImGui::SetNextItemWidth(100.0f);
     if (!ImGui::BeginCombo("##edit_mode_cb", short_mode_name(form.mode).c_str())) return;
-    for (std::uint8_t mode : kModes)
+    for (Mode mode : kModes)
         if (ImGui::Selectable(StationDb::mode_text(mode), mode == form.mode)) form.mode = mode;
     ImGui::EndCombo();
 }

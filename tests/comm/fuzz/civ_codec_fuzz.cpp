@@ -26,7 +26,7 @@ void check_event(const LinkEvent& event) {
     if (const auto* frequency = std::get_if<FrequencyRead>(&event))
         check(frequency->hz >= ic7300::kLowestHz && frequency->hz <= ic7300::kHighestHz);
     if (const auto* mode = std::get_if<ModeRead>(&event))
-        check(mode->mode <= 3 || mode->mode == 5);
+        check(ic7300::code_of(mode->mode) <= 3 || mode->mode == ic7300::Mode::fm);
     check(!std::holds_alternative<LinkLost>(event));
 }
 
