@@ -79,20 +79,27 @@ void toggle_tuner(RadioApp& app) {
     app.send_if_connected(SetTuner{app.state.tuner});
 }
 
-std::uint8_t& gain_level(RadioState& s, GainLevel level) {
+namespace {
+
+std::uint8_t RadioState::*gain_field(GainLevel level) {
     switch (level) {
-        case GainLevel::af_gain: return s.af_gain;
-        case GainLevel::rf_gain: return s.rf_gain;
-        case GainLevel::squelch: return s.squelch;
-        case GainLevel::mic_gain: return s.mic_gain;
-        case GainLevel::comp_level: return s.comp_level;
-        case GainLevel::monitor_level: return s.monitor_level;
-        case GainLevel::rf_power: return s.rf_power;
-        case GainLevel::usb_rx_level: return s.usb_rx_level;
-        case GainLevel::usb_tx_level: return s.usb_tx_level;
+        case GainLevel::af_gain: return &RadioState::af_gain;
+        case GainLevel::rf_gain: return &RadioState::rf_gain;
+        case GainLevel::squelch: return &RadioState::squelch;
+        case GainLevel::mic_gain: return &RadioState::mic_gain;
+        case GainLevel::comp_level: return &RadioState::comp_level;
+        case GainLevel::monitor_level: return &RadioState::monitor_level;
+        case GainLevel::rf_power: return &RadioState::rf_power;
+        case GainLevel::usb_rx_level: return &RadioState::usb_rx_level;
+        case GainLevel::usb_tx_level: return &RadioState::usb_tx_level;
     }
-    return s.af_gain;
+    return &RadioState::af_gain;
 }
+
+}  // namespace
+
+std::uint8_t& gain_level(RadioState& s, GainLevel level) { return s.*gain_field(level); }
+std::uint8_t gain_level(const RadioState& s, GainLevel level) { return s.*gain_field(level); }
 
 namespace {
 

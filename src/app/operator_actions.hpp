@@ -29,6 +29,7 @@ void toggle_tuner(RadioApp& app);
 // The nine levels of the gains window, each with its own command.
 enum class GainLevel { af_gain, rf_gain, squelch, mic_gain, comp_level, monitor_level, rf_power, usb_rx_level, usb_tx_level };
 std::uint8_t& gain_level(RadioState& state, GainLevel level);
+std::uint8_t gain_level(const RadioState& state, GainLevel level);
 // A level slider moved to `value`.
 void set_gain_level(RadioApp& app, GainLevel level, std::uint8_t value);
 

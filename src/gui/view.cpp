@@ -26,7 +26,7 @@ FrameRequest draw_updated_frame(RadioApp& app, ViewState& view, bool news) {
     apply_style();
     const float top = draw_top_bar(app, view);
     draw_floating_windows(app, view);
-    const float bottom = draw_status_bar(app);
+    const float bottom = draw_status_bar(app.status_text);
     draw_central_panel(app, view, utc, top, bottom);
     handle_operator_keys(app, view);
 

@@ -28,7 +28,7 @@ bool begin_window(const std::string& title, bool& open, ImVec2 position, ImVec2 
 }
 
 void wiki_window(RadioApp& app, ViewState& view) {
-    if (begin_window(wiki_window_title(), view.show_wiki_window, ImVec2(620, 70), ImVec2(540, 420), 0)) draw_wiki_content(app);
+    if (begin_window(wiki_window_title(), view.show_wiki_window, ImVec2(620, 70), ImVec2(540, 420), 0)) draw_wiki_content(app.info_text);
     ImGui::End();
 }
 
@@ -47,20 +47,25 @@ void memory_window(RadioApp& app, ViewState& view) {
 }
 
 void csv_window(RadioApp& app, ViewState& view) {
+    std::optional<CsvRequest> request;
     if (begin_window(kCsvWindowTitle, view.show_csv_window, ImVec2(390, 120), ImVec2(420, 360), kFixed))
-        draw_csv_content(app);
+        request = draw_csv_content(app.csv);
     ImGui::End();
+    if (!request) return;
+    if (request->restore) import_csv(app, request->table);
+    else export_csv(app, request->table);
 }
 
 void gains_window(RadioApp& app, ViewState& view) {
     // 320 wide; the height follows the content.
     ImGui::SetNextWindowSizeConstraints(ImVec2(320, 0), ImVec2(320, FLT_MAX));
-    bool close_requested = false;
+    GainsAction action;
     if (begin_window(kGainsWindowTitle, view.show_gains_window, ImVec2(840, 90), ImVec2(0, 0),
                      kFixed | ImGuiWindowFlags_AlwaysAutoResize))
-        close_requested = draw_gains_content(app);
+        action = draw_gains_content(app.state);
     ImGui::End();
-    if (close_requested) view.show_gains_window = false;
+    if (action.moved) set_gain_level(app, action.moved->level, action.moved->value);
+    if (action.close) view.show_gains_window = false;
 }
 
 // Resizable, beside the front panel at its first size; the wheel over it tunes instead of scrolling.

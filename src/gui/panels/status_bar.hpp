@@ -1,4 +1,4 @@
 #pragma once
-class RadioApp;
+#include <string_view>
 // A thin bar along the bottom edge showing the general status text. Returns its height.
-float draw_status_bar(const RadioApp& app);
+float draw_status_bar(std::string_view status_text);

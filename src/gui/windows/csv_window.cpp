@@ -6,8 +6,6 @@
 #include <iterator>
 #include <string>
 
-#include "app/csv_actions.hpp"
-#include "app/radio_app.hpp"
 #include "gui/widgets/card.hpp"
 #include "gui/widgets/layout.hpp"
 #include "gui/widgets/text.hpp"
@@ -31,31 +29,33 @@ const Section kSections[] = {
 
 std::string labelled(const char* text, const Section& section) { return std::string(text) + "##" + section.id; }
 
-void section_group(RadioApp& app, const Section& section) {
+void section_group(CsvForm& form, const Section& section, std::optional<CsvRequest>& request) {
     Card frame(ImGui::GetContentRegionAvail().x, kGroupFrame);
     text(section.caption);
     ImGui::AlignTextToFramePadding();
     text("Fichier :");
     ImGui::SameLine();
     ImGui::SetNextItemWidth(-FLT_MIN);
-    text_field(labelled("", section).c_str(), csv_path(app.csv, section.table));
-    if (text_button(labelled("Exporter", section))) export_csv(app, section.table);
+    text_field(labelled("", section).c_str(), csv_path(form, section.table));
+    if (text_button(labelled("Exporter", section))) request = CsvRequest{section.table, false};
     ImGui::SameLine();
-    if (text_button(labelled("Importer", section))) import_csv(app, section.table);
+    if (text_button(labelled("Importer", section))) request = CsvRequest{section.table, true};
 }
 
 }  // namespace
 
-void draw_csv_content(RadioApp& app) {
+std::optional<CsvRequest> draw_csv_content(CsvForm& form) {
+    std::optional<CsvRequest> request;
     coloured_text("Gestion des Backups CSV", IM_COL32(100, 200, 255, 255));
     vertical_space(5.0f);
     for (const Section& section : kSections) {
-        section_group(app, section);
+        section_group(form, section, request);
         const bool last = &section == &kSections[std::size(kSections) - 1];
         vertical_space(last ? 10.0f : 5.0f);
     }
     ImGui::Separator();
     ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 255, 0, 255));
-    wrapped_text("\tStatut : " + app.csv.status);
+    wrapped_text("\tStatut : " + form.status);
     ImGui::PopStyleColor();
+    return request;
 }

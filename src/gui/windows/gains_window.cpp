@@ -33,14 +33,16 @@ const LevelRow kRows[] = {
 
 }  // namespace
 
-bool draw_gains_content(RadioApp& app) {
+GainsAction draw_gains_content(const RadioState& state) {
+    GainsAction action;
     const std::size_t count = std::size(kRows);
     for (std::size_t i = 0; i < count; ++i) {
         const LevelRow& row = kRows[i];
-        std::uint8_t value = gain_level(app.state, row.level);
-        if (level_slider(row.caption, value, row.colour)) set_gain_level(app, row.level, value);
+        std::uint8_t value = gain_level(state, row.level);
+        if (level_slider(row.caption, value, row.colour)) action.moved = GainsAction::Level{row.level, value};
         vertical_space(i + 1 < count ? 8.0f : 12.0f);
     }
     centre_next_item(ImGui::CalcTextSize("Fermer").x + 2.0f * ImGui::GetStyle().FramePadding.x);
-    return text_button("Fermer");
+    action.close = text_button("Fermer");
+    return action;
 }

@@ -1,4 +1,20 @@
 #pragma once
-class RadioApp;
-// The nine level sliders. True when the operator asked to close the window.
-bool draw_gains_content(RadioApp& app);
+// The nine level sliders, drawn from the radio's state; what the operator did is returned for the
+// caller to carry out.
+#include <cstdint>
+#include <optional>
+
+#include "app/operator_actions.hpp"
+
+struct RadioState;
+
+struct GainsAction {
+    struct Level {
+        GainLevel level;
+        std::uint8_t value;
+    };
+    std::optional<Level> moved;  // a slider moved to a new value
+    bool close = false;          // "Fermer"
+};
+
+GainsAction draw_gains_content(const RadioState& state);

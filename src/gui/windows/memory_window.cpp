@@ -57,12 +57,12 @@ bool row_button(const std::string& label, const char* tip) {
     return clicked;
 }
 
-void memory_row(const RadioApp& app, const MemoryRecord& memory, ListChoice& choice) {
+void memory_row(const MemoryRecord& memory, std::uint64_t tuned_hz, ListChoice& choice) {
     // The buttons on the row take their own clicks.
     toolkit::before_overlapped_item();
     const RowResult row =
         list_row(memory_row_id(memory.id).c_str(), ImVec2(ImGui::GetContentRegionAvail().x, kRowHeight),
-                 memory_row_look(on_frequency(memory.frequency, app.state.frequency), true));
+                 memory_row_look(on_frequency(memory.frequency, tuned_hz), true));
     toolkit::after_overlapped_item();
     const ImVec2 below = ImGui::GetCursorScreenPos();
 
@@ -89,18 +89,19 @@ void memory_row(const RadioApp& app, const MemoryRecord& memory, ListChoice& cho
     if (row.clicked) choice.recall = memory;
 }
 
-void memory_list(const RadioApp& app, SectionRequest sections, ListChoice& choice) {
-    if (app.lists.memories.empty()) {
+void memory_list(const std::vector<MemoryRecord>& all, std::uint64_t tuned_hz, SectionRequest sections,
+                 ListChoice& choice) {
+    if (all.empty()) {
         text("Aucune mémoire enregistrée.");
         return;
     }
-    for (const auto& [category, memories] : group_by_category(app.lists.memories)) {
+    for (const auto& [category, memories] : group_by_category(all)) {
         // Sections remember their own state; a request overrides it in this frame only.
         if (sections != SectionRequest::none)
             ImGui::SetNextItemOpen(sections == SectionRequest::expand_all, ImGuiCond_Always);
         const std::string shown = to_display(category);
         if (!ImGui::TreeNodeEx(shown.c_str(), ImGuiTreeNodeFlags_CollapsingHeader, "%s", shown.c_str())) continue;
-        for (const MemoryRecord* memory : memories) memory_row(app, *memory, choice);
+        for (const MemoryRecord* memory : memories) memory_row(*memory, tuned_hz, choice);
     }
 }
 
@@ -125,7 +126,7 @@ void draw_memory_content(RadioApp& app, SectionRequest& sections) {
     ListChoice choice;
     {
         BoundedScrollArea area("##memory_list", 210.0f);
-        memory_list(app, sections, choice);
+        memory_list(app.lists.memories, app.state.frequency, sections, choice);
     }
     carry_out(app, choice);
     sections = SectionRequest::none;  // a request acts for exactly one frame

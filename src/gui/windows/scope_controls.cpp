@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/radio_app.hpp"
-#include "app/scope_actions.hpp"
+#include "comm/scope_sweep.hpp"
+#include "common/ic7300.hpp"
 #include "gui/fonts/display_text.hpp"
 #include "gui/widgets/console_button.hpp"
 
@@ -24,22 +24,24 @@ std::string span_label(std::uint32_t half_span_hz) {
 
 }  // namespace
 
-void draw_scope_controls(RadioApp& app, const std::optional<ScopeSweep>& sweep) {
+ScopeControlChoice draw_scope_controls(std::optional<std::uint8_t> current_speed, const std::optional<ScopeSweep>& sweep) {
+    ScopeControlChoice choice;
     const bool centred = !sweep || sweep->mode == scope_mode::center || sweep->mode == scope_mode::scroll_center;
     const std::int64_t half = sweep ? (sweep->high_hz - sweep->low_hz) / 2 : 0;
-    for (std::uint32_t span : kScopeHalfSpans) {
+    for (std::uint32_t span : ic7300::kScopeHalfSpans) {
         const std::string label = span_label(span) + "##span" + std::to_string(span);
         if (console_button(to_display(label).c_str(), centred && half == span, kLit, 54.0f, 22.0f))
-            select_scope_span(app, span);
+            choice.half_span_hz = span;
         ImGui::SameLine(0.0f, 4.0f);
     }
     ImGui::SameLine(0.0f, 8.0f);
-    if (console_button("CENTRE", centred, kLit, 56.0f, 22.0f)) set_scope_fixed(app, false);
+    if (console_button("CENTRE", centred, kLit, 56.0f, 22.0f)) choice.fixed = false;
     ImGui::SameLine(0.0f, 4.0f);
-    if (console_button("FIXE", !centred, kLit, 56.0f, 22.0f)) set_scope_fixed(app, true);
+    if (console_button("FIXE", !centred, kLit, 56.0f, 22.0f)) choice.fixed = true;
     static constexpr const char* kSpeeds[] = {"RAP", "MOY", "LENT"};
     for (std::uint8_t speed = 0; speed < 3; ++speed) {
         ImGui::SameLine(0.0f, speed == 0 ? 8.0f : 4.0f);
-        if (console_button(kSpeeds[speed], app.scope.speed == speed, kLit, 40.0f, 22.0f)) select_scope_speed(app, speed);
+        if (console_button(kSpeeds[speed], current_speed == speed, kLit, 40.0f, 22.0f)) choice.speed = speed;
     }
+    return choice;
 }

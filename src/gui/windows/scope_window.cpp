@@ -25,7 +25,10 @@ constexpr float kWaterfallMinHeight = 120.0f;
 void draw_scope_content(RadioApp& app, ScopeView& view) {
     const ScopeState& scope = app.scope;
     const std::optional<ScopeSweep>& sweep = scope.latest();
-    draw_scope_controls(app, sweep);
+    const ScopeControlChoice choice = draw_scope_controls(scope.speed, sweep);
+    if (choice.half_span_hz) select_scope_span(app, *choice.half_span_hz);
+    if (choice.fixed) set_scope_fixed(app, *choice.fixed);
+    if (choice.speed) select_scope_speed(app, *choice.speed);
     const bool noticed = draw_scope_notice(app);
     if (!sweep) {
         if (!app.link.connected)

@@ -5,15 +5,14 @@
 #include <algorithm>
 
 #include "app/info_text.hpp"
-#include "app/radio_app.hpp"
 #include "gui/fonts/display_text.hpp"
 #include "gui/widgets/panel_fonts.hpp"
 #include "gui/widgets/text.hpp"
 
-void draw_wiki_content(RadioApp& app) {
+void draw_wiki_content(std::string& info_text) {
     // The text scrolls inside an area of at most 350, so the button row below stays visible.
     ImGui::PushFont(panel_fonts().mono);
-    const std::string shown = to_display(app.info_text);
+    const std::string shown = to_display(info_text);
     const ImGuiStyle& style = ImGui::GetStyle();
     const float wrap_width = ImGui::GetContentRegionAvail().x - 2.0f * style.WindowPadding.x - style.ScrollbarSize;
     const float text_height = ImGui::CalcTextSize(shown.c_str(), nullptr, false, wrap_width).y;
@@ -27,7 +26,7 @@ void draw_wiki_content(RadioApp& app) {
 
     ImGui::Dummy(ImVec2(0.0f, 10.0f));
     if (text_button("Recharger info.txt")) {
-        if (auto text = reload_info_text()) app.info_text = std::move(*text);
+        if (auto text = reload_info_text()) info_text = std::move(*text);
     }
     ImGui::SameLine();
     ImGui::PushFont(panel_fonts().italic_small);

@@ -1,4 +1,4 @@
 #pragma once
-class RadioApp;
-// The mini-wiki: the help text from info.txt and a button that reloads it.
-void draw_wiki_content(RadioApp& app);
+#include <string>
+// The mini-wiki: the help text from info.txt and a button that reloads it into `info_text`.
+void draw_wiki_content(std::string& info_text);
