@@ -1,5 +1,6 @@
 #include "app/operator_actions.hpp"
 
+#include "app/cw_keying.hpp"
 #include "app/radio_app.hpp"
 #include "app/settings_codec.hpp"
 
@@ -199,7 +200,7 @@ void set_vfo_mode(RadioApp& app, bool vfo_b, Mode mode, std::uint8_t filter, boo
         return;
     }
     app.mark_local_change();
-    const VfoCopy other = app.state.other_vfo();
+    const StoredVfo other = app.state.other_vfo();
     other.mode = mode;
     other.filter = filter;
     other.is_data_mode = data;
@@ -222,6 +223,7 @@ void start_transmission(RadioApp& app, TransmitOwner who) {
 }
 
 void end_transmission(RadioApp& app) {
+    halt_keyer(app);
     app.mark_local_change();
     app.state.transmitting = false;
     app.transmission.owner.reset();
@@ -229,13 +231,19 @@ void end_transmission(RadioApp& app) {
 }
 
 void toggle_transmitting(RadioApp& app) {
-    if (app.state.transmitting)
+    if (app.state.transmitting || app.cw.queue.active())
         end_transmission(app);
     else
         start_transmission(app, kOperatorAtWindow);
 }
 
 void end_transmission_of(RadioApp& app, RigClientId client) {
+    // Its text for the keyer goes with it; text of its already with the radio stops everything.
+    if (app.cw.queue.drop_owner(TransmitOwner{client})) {
+        end_transmission(app);
+        app.status_text = "Manipulateur arrêté : le client réseau qui l'avait commandé s'est déconnecté";
+        return;
+    }
     if (!app.transmission.owner || app.transmission.owner->client != client) return;
     end_transmission(app);
     app.status_text = "Émission coupée : le client réseau qui l'avait commandée s'est déconnecté";
@@ -259,6 +267,11 @@ bool apply_space_bar(RadioApp& app, SpaceBarInput key) {
         return key.pressed;
     }
     bool changed = false;
+    // The keyer sending: the space bar stops it, as it would end any transmission.
+    if (key.pressed && app.cw.queue.active()) {
+        end_transmission(app);
+        return true;
+    }
     if (key.pressed) {
         app.space_bar_held = true;
         if (!app.state.transmitting) {

@@ -45,12 +45,13 @@ void equalize_vfo(RadioApp& app);
 void toggle_split(RadioApp& app);
 
 // Push-to-talk. Keying makes `who` the transmission's owner, unless we keyed the radio already:
-// nothing changes then. Ending it always sends receive, whoever keyed it.
+// nothing changes then. Ending it always sends receive, whoever keyed it, and stops the keyer.
 void start_transmission(RadioApp& app, TransmitOwner who);
 void end_transmission(RadioApp& app);
-// The on-screen button and the latch, for the operator.
+// The on-screen button and the latch, for the operator; while the keyer sends, they stop it.
 void toggle_transmitting(RadioApp& app);
-// A network client has gone: the transmission it keyed ends at once; anyone else's goes on.
+// A network client has gone: the transmission it keyed ends at once, its text for the keyer is
+// dropped (and the keyer stopped if sending it); anyone else's goes on.
 void end_transmission_of(RadioApp& app, RigClientId client);
 // "Délai max. d'émission": kept, written under its own key, and handed to the link.
 void set_transmit_limit(RadioApp& app, std::uint32_t seconds);

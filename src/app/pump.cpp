@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "app/cw_keying.hpp"
+#include "app/operator_actions.hpp"
 #include "app/rig_requests.hpp"
 #include "app/scope_actions.hpp"
 
@@ -13,7 +15,7 @@ template <typename Event>
 constexpr bool is_guarded() {
     return !std::is_same_v<Event, MeterRead> && !std::is_same_v<Event, TxRead> &&
            !std::is_same_v<Event, OtherVfoRefused> && !std::is_same_v<Event, ScopeSweep> &&
-           !std::is_same_v<Event, ScopeOnRead> &&
+           !std::is_same_v<Event, ScopeOnRead> && !std::is_same_v<Event, CwRefused> &&
            !std::is_same_v<Event, TransmitTimedOut> && !std::is_same_v<Event, LinkLost>;
 }
 
@@ -47,8 +49,10 @@ bool contradicts_recent_ptt(const RadioApp& app, bool on, Clock::time_point now)
 // The link ended a transmission at the limit and wrote receive. The owner must key again: a held
 // space bar counts only once pressed anew, and readings the radio took before it obeyed are stale.
 void transmission_timed_out(RadioApp& app, std::uint32_t limit_seconds, Clock::time_point now) {
-    // A transmission the radio had ended by itself meanwhile is no news.
-    if (app.state.transmitting) app.status_text = transmit_timed_out_text(limit_seconds);
+    // A transmission the radio had ended by itself meanwhile is no news. The link stopped the
+    // keyer too: what waited for it is dropped.
+    if (app.state.transmitting || app.cw.queue.active()) app.status_text = transmit_timed_out_text(limit_seconds);
+    app.cw.queue.clear();
     app.state.transmitting = false;
     app.transmission.owner.reset();
     app.space_bar_held = false;
@@ -118,7 +122,7 @@ ShownChange apply_link_event(RadioApp& app, const LinkEvent& event, Clock::time_
             } else if constexpr (std::is_same_v<Event, OtherFrequencyRead>) {
                 s.other_vfo().frequency = e.hz;
             } else if constexpr (std::is_same_v<Event, OtherModeRead>) {
-                const VfoCopy other = s.other_vfo();
+                const StoredVfo other = s.other_vfo();
                 other.mode = e.mode;
                 other.filter = e.filter;
                 other.is_data_mode = e.data;
@@ -130,6 +134,15 @@ ShownChange apply_link_event(RadioApp& app, const LinkEvent& event, Clock::time_
                 return ShownChange::other;
             } else if constexpr (std::is_same_v<Event, OtherVfoRefused>) {
                 app.link.other_vfo_direct = false;
+            } else if constexpr (std::is_same_v<Event, KeyerSpeedRead>) {
+                s.keyer_speed = e.level;
+            } else if constexpr (std::is_same_v<Event, BreakInRead>) {
+                s.break_in = e.value;
+            } else if constexpr (std::is_same_v<Event, CwRefused>) {
+                // Our view of its mode or break-in was stale: nothing more is fed, nothing resumes.
+                if (app.cw.queue.active()) end_transmission(app);
+                app.status_text = "Manipulateur : le transceiver a refusé le texte (mode CW et break-in requis)";
+                return ShownChange::other;
             } else if constexpr (std::is_same_v<Event, TransmitTimedOut>) {
                 transmission_timed_out(app, e.limit_seconds, now);
                 return ShownChange::other;
@@ -176,8 +189,10 @@ PumpResult pump(RadioApp& app, Clock::time_point now) {
     result.taken |= served.any;
     mark(served.shown);
     if (watch_scope_silence(app, now)) mark(ShownChange::other);
+    if (keep_cw_going(app, now)) mark(ShownChange::other);
 
-    for (const auto wait : {app.until_reconnect(now), until_client_vfo_choice(app, now), until_scope_silence(app, now)}) {
+    for (const auto wait : {app.until_reconnect(now), until_client_vfo_choice(app, now), until_scope_silence(app, now),
+                            until_cw_due(app, now)}) {
         if (!wait) continue;
         const Clock::time_point due = now + *wait;
         result.next_run = result.next_run ? std::min(*result.next_run, due) : due;

@@ -13,6 +13,7 @@ RadioApp::RadioApp(AppServices services) : services_(std::move(services)) {
     const std::optional<std::string> radio_port = single_radio_port(link.available_ports, link.port_descriptions);
     const std::string default_port = default_port_name(link.available_ports, radio_port);
     reload_memories();
+    cw.memories = services_.load_cw_memories();
     apply_settings(*this, services_.load_settings(), default_port);
     // A saved port that has gone (the radio came back under another name) gives way to the radio.
     if (radio_port && std::find(link.available_ports.begin(), link.available_ports.end(), link.port_name) == link.available_ports.end())

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/csv_actions.hpp"
+#include "app/cw_keyer.hpp"
 #include "app/link_session.hpp"
 #include "app/memory_form.hpp"
 #include "app/radio_state.hpp"
@@ -57,6 +58,14 @@ struct AppServices {
     std::function<Status(const SettingsPairs&)> save_settings = [](const SettingsPairs& pairs) {
         return StationDb::save_settings(pairs);
     };
+    // The keyer's memories M1-M8 (the defaults where none was written) and the writing of one.
+    std::function<StationDb::CwMemoryTexts()> load_cw_memories = [] {
+        auto texts = StationDb::read_cw_memories(kDefaultCwMemories);
+        return texts ? std::move(texts).value() : kDefaultCwMemories;
+    };
+    std::function<Status(std::size_t, std::string_view)> save_cw_memory = [](std::size_t slot, std::string_view text) {
+        return StationDb::save_cw_memory(slot, text);
+    };
     // Seconds since 1970-01-01 UTC: the schedule's clock.
     std::function<std::int64_t()> wall_seconds = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
 };
@@ -76,6 +85,7 @@ public:
     StationLists lists;
     MemoryForm memory_form;
     CsvForm csv;
+    CwKeyer cw;
 
     // ---- Operator preferences --------------------------------------------------------------
     std::uint64_t vfo_step = 10;
@@ -132,6 +142,8 @@ public:
     void save_settings_snapshot() const;
     // Writes these settings now; a failure leaves the table as it was and is not reported.
     void save_settings(const SettingsPairs& pairs) const { (void)services_.save_settings(pairs); }
+    // Writes the keyer's memory now, as it holds it; a failure is not reported either.
+    void save_cw_memory(std::size_t slot) const { (void)services_.save_cw_memory(slot, cw.memories[slot]); }
     // Runs when the window closes: puts the radio back to receive, ends the link, saves settings.
     void on_exit();
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "app/cw_keying.hpp"
 #include "app/radio_app.hpp"
 #include "app/scope_actions.hpp"
 
@@ -103,8 +104,10 @@ std::optional<Clock::duration> RadioApp::until_reconnect(Clock::time_point now) 
 }
 
 void RadioApp::disconnect() {
-    // Receive is queued first, and from then on the window shows receive: nothing keyed outlives
-    // the link, and the next connection starts in receive.
+    // Receive is queued first, the keyer stopped before it, and from then on the window shows
+    // receive: nothing keyed outlives the link, the next connection starts in receive, and text
+    // that was waiting for the keyer is not sent by a later connection.
+    halt_keyer(*this);
     if (state.transmitting && link.command_tx) link.command_tx->send(SetPtt{false});
     state.transmitting = false;
     transmission.owner.reset();

@@ -6,8 +6,8 @@
 
 using ic7300::Mode;
 
-// The stored values of one VFO, in place.
-struct VfoCopy {
+// The stored values of one VFO, in place: references into RadioState, written through.
+struct StoredVfo {
     std::uint64_t& frequency;
     Mode& mode;
     std::uint8_t& filter;
@@ -42,6 +42,10 @@ struct RadioState {
     bool attenuator = false;
     std::uint8_t agc = 2;
     bool tuner = false;
+    // The radio's keyer: speed as its level 0-255 (6 to 48 WPM; 85 is 20 WPM) and break-in (0 off,
+    // 1 semi, 2 full), as the radio reads them back.
+    std::uint8_t keyer_speed = 85;
+    std::uint8_t break_in = 0;
 
     std::uint8_t s_meter = 0;
     std::uint8_t po_meter = 0;
@@ -52,11 +56,11 @@ struct RadioState {
     bool vfo_b_active() const { return active_vfo != 0; }
     std::uint64_t& active_frequency() { return vfo_b_active() ? frequency_b : frequency_a; }
 
-    VfoCopy vfo_copy(bool vfo_b) {
-        return vfo_b ? VfoCopy{frequency_b, mode_b, filter_b, is_data_mode_b}
-                     : VfoCopy{frequency_a, mode_a, filter_a, is_data_mode_a};
+    StoredVfo stored_vfo(bool vfo_b) {
+        return vfo_b ? StoredVfo{frequency_b, mode_b, filter_b, is_data_mode_b}
+                     : StoredVfo{frequency_a, mode_a, filter_a, is_data_mode_a};
     }
-    VfoCopy other_vfo() { return vfo_copy(!vfo_b_active()); }
+    StoredVfo other_vfo() { return stored_vfo(!vfo_b_active()); }
 
     // Copies the active VFO's remembered values into the current ones.
     void load_active_vfo();

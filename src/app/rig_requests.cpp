@@ -6,9 +6,11 @@
 #include <type_traits>
 #include <variant>
 
+#include "app/cw_keying.hpp"
 #include "app/operator_actions.hpp"
 #include "app/radio_app.hpp"
 #include "app/s_meter.hpp"
+#include "comm/cw_text.hpp"
 #include "rigctl/rig_radio.hpp"
 
 namespace {
@@ -40,6 +42,7 @@ std::optional<GainLevel> gain_of(rig::Level level) {
 std::string level_value(RadioState& s, rig::Level level) {
     if (const auto gain = gain_of(level)) return decimal(gain_level(s, *gain) / 255.0);
     switch (level) {
+        case rig::Level::keyer_speed: return std::to_string(civ::cw::wpm_of_level(s.keyer_speed));
         case rig::Level::strength: return std::to_string(s_meter_db(s.s_meter));
         case rig::Level::swr: return decimal(1.0 + 2.0 * s.swr_meter / 120.0);
         default: return decimal(std::min(s.alc_meter / 120.0, 1.0));
@@ -58,12 +61,12 @@ bool transmit_vfo_is_b(const RadioState& s, rig::Vfo named) {
 }
 
 // The mode answer of one VFO: its token and the passband of its filter.
-std::vector<std::string> mode_values(VfoCopy vfo) {
+std::vector<std::string> mode_values(StoredVfo vfo) {
     return {rig::mode_token(vfo.mode, vfo.is_data_mode), std::to_string(ic7300::passband_hz(vfo.mode, vfo.filter))};
 }
 
 // The filter a client's passband asks for; none (0 or less) keeps the VFO's own.
-std::uint8_t filter_for(VfoCopy vfo, Mode mode, std::int64_t passband) {
+std::uint8_t filter_for(StoredVfo vfo, Mode mode, std::int64_t passband) {
     return passband > 0 ? rig::filter_for_passband(mode, passband) : vfo.filter;
 }
 
@@ -81,7 +84,8 @@ constexpr bool is_read() {
     return std::is_same_v<Query, rig::GetFrequency> || std::is_same_v<Query, rig::GetMode> ||
            std::is_same_v<Query, rig::GetVfo> || std::is_same_v<Query, rig::GetSplit> ||
            std::is_same_v<Query, rig::GetSplitFrequency> || std::is_same_v<Query, rig::GetSplitMode> ||
-           std::is_same_v<Query, rig::GetPtt> || std::is_same_v<Query, rig::GetLevel>;
+           std::is_same_v<Query, rig::GetPtt> || std::is_same_v<Query, rig::GetLevel> ||
+           std::is_same_v<Query, rig::WaitMorse>;
 }
 
 Answer ok(std::vector<std::string> values = {}) { return Answer{Status::ok, std::move(values)}; }
@@ -94,16 +98,16 @@ struct QueryVisitor {
     // The VFO the clients work on: their latest choice, else the one in use.
     bool client_vfo_b() const { return app.rig.client_vfo ? app.rig.client_vfo->vfo_b : s.vfo_b_active(); }
 
-    Answer operator()(const rig::GetFrequency&) { return ok({std::to_string(s.vfo_copy(client_vfo_b()).frequency)}); }
+    Answer operator()(const rig::GetFrequency&) { return ok({std::to_string(s.stored_vfo(client_vfo_b()).frequency)}); }
     Answer operator()(const rig::SetFrequency& q) {
         tune_vfo(app, client_vfo_b(), q.hz);
         return ok();
     }
-    Answer operator()(const rig::GetMode&) { return ok(mode_values(s.vfo_copy(client_vfo_b()))); }
+    Answer operator()(const rig::GetMode&) { return ok(mode_values(s.stored_vfo(client_vfo_b()))); }
     // The buttons the operator would press: the mode, the filter nearest the passband, DATA.
     Answer operator()(const rig::SetMode& q) {
         const bool vfo_b = client_vfo_b();
-        set_vfo_mode(app, vfo_b, q.mode, filter_for(s.vfo_copy(vfo_b), q.mode, q.passband), q.data);
+        set_vfo_mode(app, vfo_b, q.mode, filter_for(s.stored_vfo(vfo_b), q.mode, q.passband), q.data);
         return ok();
     }
     Answer operator()(const rig::GetVfo&) { return ok({vfo_token(client_vfo_b())}); }
@@ -134,10 +138,10 @@ struct QueryVisitor {
         tune_vfo(app, transmit_vfo_is_b(s, q.tx_vfo), q.hz);
         return ok();
     }
-    Answer operator()(const rig::GetSplitMode& q) { return ok(mode_values(s.vfo_copy(transmit_vfo_is_b(s, q.tx_vfo)))); }
+    Answer operator()(const rig::GetSplitMode& q) { return ok(mode_values(s.stored_vfo(transmit_vfo_is_b(s, q.tx_vfo)))); }
     Answer operator()(const rig::SetSplitMode& q) {
         const bool vfo_b = transmit_vfo_is_b(s, q.tx_vfo);
-        set_vfo_mode(app, vfo_b, q.mode, filter_for(s.vfo_copy(vfo_b), q.mode, q.passband), q.data);
+        set_vfo_mode(app, vfo_b, q.mode, filter_for(s.stored_vfo(vfo_b), q.mode, q.passband), q.data);
         return ok();
     }
     Answer operator()(const rig::GetPtt&) { return ok({s.transmitting ? "1" : "0"}); }
@@ -154,11 +158,26 @@ struct QueryVisitor {
     }
     Answer operator()(const rig::GetLevel& q) { return ok({level_value(s, q.level)}); }
     Answer operator()(const rig::SetLevel& q) {
+        if (q.level == rig::Level::keyer_speed) {
+            set_keyer_wpm(app, static_cast<int>(std::lround(q.value)));
+            return ok();
+        }
         const auto gain = gain_of(q.level);
         if (!gain) return Answer{Status::invalid, {}};
         set_gain_level(app, *gain, static_cast<std::uint8_t>(std::lround(std::clamp(q.value, 0.0, 1.0) * 255.0)));
         return ok();
     }
+    // The client's text goes through the operator's queue and rules, and is the client's own.
+    Answer operator()(const rig::SendMorse& q) {
+        if (send_cw_text(app, TransmitOwner{client}, q.text)) return Answer{Status::rejected, {}};
+        return ok();
+    }
+    Answer operator()(const rig::StopMorse&) {
+        stop_cw(app);
+        return ok();
+    }
+    // Answered here once the keyer is idle; serve_rig_requests keeps it waiting until then.
+    Answer operator()(const rig::WaitMorse&) { return ok(); }
 };
 
 }  // namespace
@@ -186,6 +205,10 @@ RigRequestsServed serve_rig_requests(RadioApp& app, Clock::time_point now) {
             [&](auto& m) {
                 using Message = std::decay_t<decltype(m)>;
                 if constexpr (std::is_same_v<Message, RigRequest>) {
+                    if (std::holds_alternative<rig::WaitMorse>(m.query) && app.cw.queue.active()) {
+                        app.cw.waiters.push_back(std::move(m.reply));
+                        return;
+                    }
                     m.reply(answer_rig_query(app, m.client, m.query));
                     if (!std::visit([](const auto& q) { return is_read<std::decay_t<decltype(q)>>(); }, m.query))
                         mark(ShownChange::other);

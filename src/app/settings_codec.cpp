@@ -151,6 +151,8 @@ const Setting kSettings[] = {
      [](RadioApp& a, const Restore& r) {
          a.transmission.limit_seconds = r.read.number<std::uint32_t>(setting_key::tx_timeout_s, kDefaultTransmitLimit);
      }},
+    {setting_key::callsign, SavedWhen::when_changed, [](const RadioApp& a) { return a.cw.callsign; },
+     [](RadioApp& a, const Restore& r) { a.cw.callsign = r.read.text(setting_key::callsign, ""); }},
 };
 // clang-format on
 

@@ -17,6 +17,7 @@ inline constexpr const char* rigctl_address = "rigctl_address";
 inline constexpr const char* rigctl_port = "rigctl_port";
 inline constexpr const char* auto_reconnect = "auto_reconnect";
 inline constexpr const char* tx_timeout_s = "tx_timeout_s";
+inline constexpr const char* callsign = "callsign";
 }  // namespace setting_key
 
 // Sets every field from the stored texts; a missing or unreadable text gives the field's default

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "comm/civ_values.hpp"
+#include "comm/cw_text.hpp"
 
 namespace civ {
 
@@ -11,7 +12,7 @@ namespace {
 // FE FE 94 E0, then the given parts in order, then FD.
 Frame frame(std::initializer_list<std::span<const std::uint8_t>> parts) {
     Frame bytes;
-    bytes.reserve(16);  // the longest frame: one allocation
+    bytes.reserve(40);  // the longest frame, text for the keyer: one allocation
     bytes.assign({kPreamble, kPreamble, kRadioAddress, kControllerAddress});
     for (auto part : parts) bytes.insert(bytes.end(), part.begin(), part.end());
     bytes.push_back(kEndOfFrame);
@@ -82,6 +83,13 @@ struct FrameBuilder {
         return frame({command, encode_frequency(c.half_span_hz)});
     }
     std::optional<Frame> operator()(const SetScopeSpeed& c) const { return frame({0x27, 0x1A, 0x00, c.speed}); }
+    std::optional<Frame> operator()(const SetKeyerSpeed& c) const { return level_frame({0x14, 0x0C}, c.level); }
+    std::optional<Frame> operator()(const SetBreakIn& c) const { return frame({0x16, 0x47, c.value}); }
+    std::optional<Frame> operator()(const SendCw& c) const {
+        const std::uint8_t command[] = {0x17};
+        return frame({command, std::span(reinterpret_cast<const std::uint8_t*>(c.text.data()), c.text.size())});
+    }
+    std::optional<Frame> operator()(const StopCw&) const { return frame({0x17, cw::kStopByte}); }
     std::optional<Frame> operator()(const SetTransmitLimit&) const { return std::nullopt; }
     std::optional<Frame> operator()(const Disconnect&) const { return std::nullopt; }
 };
@@ -95,7 +103,13 @@ std::optional<Frame> build_command_frame(const LinkCommand& command, std::uint8_
 void apply_command_to_flags(const LinkCommand& command, LinkFlags& flags) {
     if (const auto* mode = std::get_if<SetMode>(&command)) flags.remembered_filter = mode->filter;
     if (const auto* data = std::get_if<SetDataMode>(&command)) flags.data_mode = data->on;
-    if (const auto* ptt = std::get_if<SetPtt>(&command)) flags.transmitting = ptt->on;
+    const auto* ptt = std::get_if<SetPtt>(&command);
+    if (ptt) flags.transmitting = ptt->on;
+    if (std::holds_alternative<SendCw>(command))
+        flags.cw_sent = true;
+    else if (std::holds_alternative<StopCw>(command) || (ptt && !ptt->on))
+        flags.cw_sent = false;
+    if (!std::holds_alternative<Disconnect>(command)) flags.cw_asked = std::holds_alternative<SendCw>(command);
     if (!std::holds_alternative<Disconnect>(command))
         flags.other_vfo_asked = std::holds_alternative<SetOtherFrequency>(command) ||
                                 std::holds_alternative<SetOtherMode>(command);

@@ -56,11 +56,15 @@ inline constexpr std::uint8_t alc_meter[] = {0xFE, 0xFE, 0x94, 0xE0, 0x15, ic730
 inline constexpr std::uint8_t comp_meter[] = {0xFE, 0xFE, 0x94, 0xE0, 0x15, ic7300::meter::comp, 0xFD};
 inline constexpr std::uint8_t other_frequency[] = {0xFE, 0xFE, 0x94, 0xE0, 0x25, 0x01, 0xFD};
 inline constexpr std::uint8_t other_mode[] = {0xFE, 0xFE, 0x94, 0xE0, 0x26, 0x01, 0xFD};
+inline constexpr std::uint8_t keyer_speed[] = {0xFE, 0xFE, 0x94, 0xE0, 0x14, 0x0C, 0xFD};
+inline constexpr std::uint8_t break_in[] = {0xFE, 0xFE, 0x94, 0xE0, 0x16, 0x47, 0xFD};
 }  // namespace poll_bytes
 
 inline constexpr PollFrame kSMeterPoll{poll_bytes::s_meter};
-// SetPtt off, prebuilt: a crashing process writes it without building anything.
-inline constexpr std::uint8_t kReceiveFrame[] = {0xFE, 0xFE, 0x94, 0xE0, 0x1C, 0x00, 0x00, 0xFD};
+// What a crashing process writes while the radio may be keyed, prebuilt so that it builds nothing:
+// StopCw, then SetPtt off.
+inline constexpr std::uint8_t kReleaseFrames[] = {0xFE, 0xFE, 0x94, 0xE0, 0x17, 0xFF, 0xFD,
+                                                  0xFE, 0xFE, 0x94, 0xE0, 0x1C, 0x00, 0x00, 0xFD};
 inline constexpr PollFrame kTransmitStatePoll{poll_bytes::transmit_state};
 
 // Settings re-read one per slow step while receiving, in this order. The selected VFO is not
@@ -76,6 +80,7 @@ inline constexpr PollFrame kSlowPollCycle[] = {
     PollFrame{poll_bytes::preamp},        PollFrame{poll_bytes::attenuator},
     PollFrame{poll_bytes::agc},           PollFrame{poll_bytes::tuner},
     PollFrame{poll_bytes::usb_rx_level},  PollFrame{poll_bytes::usb_tx_level},
+    PollFrame{poll_bytes::keyer_speed},   PollFrame{poll_bytes::break_in},
     PollFrame{poll_bytes::other_frequency}, PollFrame{poll_bytes::other_mode},
 };
 

@@ -58,10 +58,12 @@ std::optional<LinkEvent> decode_other_vfo_frame(std::span<const std::uint8_t> fr
     return OtherModeRead{frame[kByte7] == 0x01, *mode, frame[kByte7 + 1]};
 }
 
-// FB or FA: only a refusal of a frame reaching the other VFO tells anything.
+// FB or FA: only a refusal of a frame reaching the other VFO or of the keyer's text tells anything.
 std::optional<LinkEvent> decode_acknowledgement(std::uint8_t answer, LinkFlags& flags) {
     const bool refused_other_vfo = answer == 0xFA && flags.other_vfo_asked;
-    flags.other_vfo_asked = false;
+    const bool refused_cw = answer == 0xFA && flags.cw_asked;
+    flags.other_vfo_asked = flags.cw_asked = false;
+    if (refused_cw) return CwRefused{};
     if (!refused_other_vfo) return std::nullopt;
     flags.other_vfo_refused = true;
     return OtherVfoRefused{};
@@ -74,6 +76,7 @@ std::optional<LinkEvent> decode_level_frame(std::span<const std::uint8_t> frame)
         case 0x02: return RfGainRead{level};
         case 0x03: return SquelchRead{level};
         case 0x0A: return RfPowerRead{level};
+        case 0x0C: return KeyerSpeedRead{level};
         case 0x0B: return MicGainRead{level};
         case 0x0E: return CompLevelRead{level};
         case 0x15: return MonitorLevelRead{level};
@@ -133,6 +136,7 @@ std::optional<LinkEvent> decode_frame(std::span<const std::uint8_t> frame, LinkF
         case 0x16:
             if (length >= 8 && frame[kByte5] == 0x02) return PreampRead{frame[kByte6]};
             if (length >= 8 && frame[kByte5] == 0x12) return AgcRead{frame[kByte6]};
+            if (length >= 8 && frame[kByte5] == 0x47 && frame[kByte6] <= 0x02) return BreakInRead{frame[kByte6]};
             break;
         case 0x1A:
             if (length >= 11) return decode_usb_level_frame(frame);

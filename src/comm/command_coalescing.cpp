@@ -15,13 +15,14 @@ Role role_of(const LinkCommand& command) {
             using Kind = std::decay_t<decltype(c)>;
             if constexpr (std::is_same_v<Kind, SetPtt> || std::is_same_v<Kind, SelectVfo> ||
                           std::is_same_v<Kind, SwapVfo> || std::is_same_v<Kind, EqualizeVfo> ||
+                          std::is_same_v<Kind, SendCw> || std::is_same_v<Kind, StopCw> ||
                           std::is_same_v<Kind, Disconnect>) {
                 return Role::action;
             } else if constexpr (std::is_same_v<Kind, SetAfGain> || std::is_same_v<Kind, SetRfGain> ||
                                  std::is_same_v<Kind, SetSquelch> || std::is_same_v<Kind, SetMicGain> ||
                                  std::is_same_v<Kind, SetRfPower> || std::is_same_v<Kind, SetCompLevel> ||
                                  std::is_same_v<Kind, SetMonitorLevel> || std::is_same_v<Kind, SetUsbRxLevel> ||
-                                 std::is_same_v<Kind, SetUsbTxLevel>) {
+                                 std::is_same_v<Kind, SetUsbTxLevel> || std::is_same_v<Kind, SetKeyerSpeed>) {
                 return Role::level;
             } else {
                 return Role::setting;
@@ -46,7 +47,11 @@ bool overwritten_later(const std::vector<LinkCommand>& queued, std::size_t at) {
     return false;
 }
 
-bool is_ptt(const LinkCommand& command) { return std::holds_alternative<SetPtt>(command); }
+// What keys the radio or ends its keying: never written with the settings of a link that is ending.
+bool keys_or_ends(const LinkCommand& command) {
+    return std::holds_alternative<SetPtt>(command) || std::holds_alternative<SendCw>(command) ||
+           std::holds_alternative<StopCw>(command);
+}
 
 }  // namespace
 
@@ -57,13 +62,15 @@ std::vector<LinkCommand> coalesce_commands(const std::vector<LinkCommand>& queue
     return kept;
 }
 
-std::vector<LinkCommand> closing_commands(const std::vector<LinkCommand>& queued, bool transmitting) {
-    const bool receive_queued = std::find(queued.begin(), queued.end(), LinkCommand{SetPtt{false}}) != queued.end();
+std::vector<LinkCommand> closing_commands(const std::vector<LinkCommand>& queued, bool transmitting, bool cw_sent) {
+    const auto is_queued = [&](const LinkCommand& c) { return std::find(queued.begin(), queued.end(), c) != queued.end(); };
     // Without the transmitter switching in between, the settings coalesce further.
     std::vector<LinkCommand> settings;
-    std::copy_if(queued.begin(), queued.end(), std::back_inserter(settings), [](const LinkCommand& c) { return !is_ptt(c); });
+    std::copy_if(queued.begin(), queued.end(), std::back_inserter(settings),
+                 [](const LinkCommand& c) { return !keys_or_ends(c); });
     std::vector<LinkCommand> closing;
-    if (transmitting || receive_queued) closing.push_back(SetPtt{false});
+    if (cw_sent || is_queued(StopCw{})) closing.push_back(StopCw{});
+    if (transmitting || is_queued(SetPtt{false})) closing.push_back(SetPtt{false});
     for (LinkCommand& command : coalesce_commands(settings)) closing.push_back(std::move(command));
     return closing;
 }

@@ -15,10 +15,11 @@ namespace civ {
 // VFO, band or mode, so they are passed over by levels only.
 std::vector<LinkCommand> coalesce_commands(const std::vector<LinkCommand>& queued);
 
-// What a link that is ending writes of its queued commands: the radio goes back to receive first
-// (when a SetPtt off was queued or the radio is transmitting), the other settings follow,
-// coalesced, and a queued SetPtt on is never written, so nothing can key the radio once the link
-// is going away.
-std::vector<LinkCommand> closing_commands(const std::vector<LinkCommand>& queued, bool transmitting);
+// What a link that is ending writes of its queued commands: the keyer stops first (when a StopCw
+// was queued or text was sent to it), then the radio goes back to receive (when a SetPtt off was
+// queued or the radio may be transmitting), the other settings follow, coalesced, and a queued
+// SetPtt on or text for the keyer is never written, so nothing can key the radio once the link is
+// going away.
+std::vector<LinkCommand> closing_commands(const std::vector<LinkCommand>& queued, bool transmitting, bool cw_sent);
 
 }  // namespace civ

@@ -22,7 +22,7 @@ struct sigaction g_previous[std::size(kFatalSignals)];
 void release_and_die(int signal_number, siginfo_t* info, void*) {
     const int port = g_armed_port.exchange(kNone);
     if (port != kNone) {
-        const ssize_t written = ::write(port, civ::kReceiveFrame, sizeof civ::kReceiveFrame);
+        const ssize_t written = ::write(port, civ::kReleaseFrames, sizeof civ::kReleaseFrames);
         (void)written;  // nothing more can be done from here
     }
     for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)

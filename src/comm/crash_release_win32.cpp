@@ -24,7 +24,7 @@ void write_receive() {
     OVERLAPPED request{};
     request.hEvent = g_write_done;
     DWORD written = 0;
-    if (::WriteFile(port, civ::kReceiveFrame, sizeof civ::kReceiveFrame, nullptr, &request) ||
+    if (::WriteFile(port, civ::kReleaseFrames, sizeof civ::kReleaseFrames, nullptr, &request) ||
         ::GetLastError() == ERROR_IO_PENDING) {
         if (::WaitForSingleObject(g_write_done, kWriteLimitMs) == WAIT_OBJECT_0)
             ::GetOverlappedResult(port, &request, &written, FALSE);

@@ -10,4 +10,8 @@ struct LinkFlags {
     // meanwhile is its answer, unless another command was written since.
     bool other_vfo_asked = false;
     bool other_vfo_refused = false;      // this radio refused such a frame: none are written again
+    // Text went to the keyer and was neither stopped nor followed by receive: it may still send.
+    bool cw_sent = false;
+    // Text for the keyer waits for its answer: a refusal meanwhile is its answer.
+    bool cw_asked = false;
 };

@@ -129,6 +129,24 @@ struct SetScopeSpeed {
     std::uint8_t speed;
     bool operator==(const SetScopeSpeed&) const = default;
 };
+// The radio's CW keyer: its speed as a level 0-255 (14 0C, 6 to 48 WPM), break-in (16 47: 0 off,
+// 1 semi, 2 full), text to send (17, at most 30 characters the keyer takes) and stop (17 FF: at
+// once, dropping what it still holds).
+struct SetKeyerSpeed {
+    std::uint8_t level;
+    bool operator==(const SetKeyerSpeed&) const = default;
+};
+struct SetBreakIn {
+    std::uint8_t value;
+    bool operator==(const SetBreakIn&) const = default;
+};
+struct SendCw {
+    std::string text;
+    bool operator==(const SendCw&) const = default;
+};
+struct StopCw {
+    bool operator==(const StopCw&) const = default;
+};
 // The longest the radio may transmit after we keyed it, in seconds (0: no limit). The worker
 // keeps it; nothing reaches the radio.
 struct SetTransmitLimit {
@@ -144,7 +162,8 @@ using LinkCommand = std::variant<SetFrequency, SetMode, SetDataMode, SetPtt, Sel
                                  SetRfPower, SetCompLevel, SetMonitorLevel, SetPreamp, SetAttenuator,
                                  SetAgc, SetTuner, SetUsbRxLevel, SetUsbTxLevel, SetOtherFrequency,
                                  SetOtherMode, SetScopeOn, ReadScopeOn, SetScopeOutput, SetScopeFixed, SetScopeSpan,
-                                 SetScopeSpeed, SetTransmitLimit, Disconnect>;
+                                 SetScopeSpeed, SetKeyerSpeed, SetBreakIn, SendCw, StopCw, SetTransmitLimit,
+                                 Disconnect>;
 
 // ---- Events: worker -> user interface ---------------------------------------------------------
 struct FrequencyRead {
@@ -247,6 +266,18 @@ struct ScopeOnRead {
     bool on;
     bool operator==(const ScopeOnRead&) const = default;
 };
+struct KeyerSpeedRead {
+    std::uint8_t level;
+    bool operator==(const KeyerSpeedRead&) const = default;
+};
+struct BreakInRead {
+    std::uint8_t value;
+    bool operator==(const BreakInRead&) const = default;
+};
+// The radio refused text for its keyer (not in CW mode, break-in off, or a character it lacks).
+struct CwRefused {
+    bool operator==(const CwRefused&) const = default;
+};
 // The worker put the radio back to receive: it had transmitted for the whole limit.
 struct TransmitTimedOut {
     std::uint32_t limit_seconds;
@@ -261,11 +292,11 @@ using LinkEvent = std::variant<FrequencyRead, ModeRead, VfoRead, SplitRead, Mete
                                AfGainRead, RfGainRead, SquelchRead, RfPowerRead, MicGainRead,
                                CompLevelRead, MonitorLevelRead, PreampRead, AttenuatorRead, AgcRead,
                                TunerRead, UsbRxLevelRead, UsbTxLevelRead, OtherFrequencyRead,
-                               OtherModeRead, OtherVfoRefused, ScopeSweep, ScopeOnRead, TransmitTimedOut,
-                               LinkLost>;
+                               OtherModeRead, OtherVfoRefused, ScopeSweep, ScopeOnRead, KeyerSpeedRead,
+                               BreakInRead, CwRefused, TransmitTimedOut, LinkLost>;
 
-static_assert(std::variant_size_v<LinkCommand> == 31);
-static_assert(std::variant_size_v<LinkEvent> == 26);
+static_assert(std::variant_size_v<LinkCommand> == 35);
+static_assert(std::variant_size_v<LinkEvent> == 29);
 
 inline constexpr const char* kCatLostText =
     "Liaison CAT perdue : l'émetteur ne répond plus (hors tension ou câble déconnecté)";

@@ -97,8 +97,7 @@ void LinkWorker::write_closing_commands() {
     const auto disconnect = std::find_if(pending_.begin(), pending_.end(),
                                          [](const LinkCommand& c) { return std::holds_alternative<Disconnect>(c); });
     const std::vector<LinkCommand> queued(pending_.begin(), disconnect);
-    const bool may_transmit = flags_.transmitting || keyed_since_.has_value();
-    for (const LinkCommand& command : civ::closing_commands(queued, may_transmit)) execute(command);
+    for (const LinkCommand& command : civ::closing_commands(queued, may_transmit(), flags_.cw_sent)) execute(command);
 }
 
 void LinkWorker::execute(const LinkCommand& command) {
@@ -107,8 +106,9 @@ void LinkWorker::execute(const LinkCommand& command) {
         return;  // nothing for the radio
     }
     // The crash path is armed before the radio can be keyed, and stands down once receive is written.
+    // Text for the keyer keys the radio as push-to-talk does (break-in), and the limit covers it.
     const auto* ptt = std::get_if<SetPtt>(&command);
-    if (ptt && ptt->on && !keyed_since_) {
+    if (((ptt && ptt->on) || std::holds_alternative<SendCw>(command)) && !keyed_since_) {
         keyed_since_ = Clock::now();
         follow_transmit_state();
     }
@@ -127,15 +127,16 @@ void LinkWorker::end_overlong_transmission(Clock::time_point now) {
     if (!keyed_since_ || transmit_limit_.count() == 0 || now - *keyed_since_ < transmit_limit_) return;
     // Told first: the write is followed by the pause between commands.
     deliver(TransmitTimedOut{static_cast<std::uint32_t>(transmit_limit_.count())});
+    if (flags_.cw_sent) execute(StopCw{});
     execute(SetPtt{false});
 }
 
-// Armed while the radio may transmit: keyed by us, or keyed by other means as its readings say.
+// Armed while the radio may transmit.
 void LinkWorker::follow_transmit_state() {
-    const bool may_transmit = keyed_since_.has_value() || flags_.transmitting;
-    if (may_transmit == crash_release_armed_) return;
-    crash_release_armed_ = may_transmit;
-    if (may_transmit)
+    const bool armed = may_transmit();
+    if (armed == crash_release_armed_) return;
+    crash_release_armed_ = armed;
+    if (armed)
         arm_crash_release(port_->native_handle());
     else
         disarm_crash_release(port_->native_handle());

@@ -47,6 +47,8 @@ private:
     bool stop_requested() const { return stop_flag_->raised(); }
     // Settings are not re-read while transmitting; the cycle resumes where it stopped.
     bool slow_cycle_runs() const { return !flags_.transmitting; }
+    // Keyed by us, or keyed by other means as the radio's readings say.
+    bool may_transmit() const { return keyed_since_.has_value() || flags_.transmitting; }
     std::chrono::milliseconds time_to_wait() const;
     void take_queued_commands();
     void write_queued_commands();

@@ -7,13 +7,14 @@
 namespace StationDb {
 namespace {
 
-constexpr std::array<const char*, 4> schema_statements{
+constexpr std::array<const char*, 5> schema_statements{
     "CREATE TABLE IF NOT EXISTS memories (id INTEGER PRIMARY KEY AUTOINCREMENT, category TEXT NOT NULL, "
     "name TEXT NOT NULL, frequency INTEGER NOT NULL, mode TEXT NOT NULL);",
     "CREATE TABLE IF NOT EXISTS eibi (id INTEGER PRIMARY KEY AUTOINCREMENT, frequency INTEGER NOT NULL, "
     "station TEXT NOT NULL, time TEXT NOT NULL, language TEXT NOT NULL, target TEXT NOT NULL);",
     "CREATE INDEX IF NOT EXISTS idx_eibi_freq ON eibi(frequency);",
     "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);",
+    "CREATE TABLE IF NOT EXISTS cw_memories (slot INTEGER PRIMARY KEY, text TEXT NOT NULL);",
 };
 
 struct ColumnMigration {

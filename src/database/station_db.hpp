@@ -2,6 +2,7 @@
 // Storage on memories.db in the working directory. Stateless: every operation opens its own
 // connection, works and closes it, so no connection is ever shared between threads. The schedule
 // lookups that follow tuning keep theirs: see station_lookup.hpp.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -68,6 +69,15 @@ Status update_memory(std::int32_t id, std::string_view category, std::string_vie
                      std::uint64_t frequency, ic7300::Mode mode, bool is_data, std::uint8_t filter,
                      std::uint8_t preamp);
 Status delete_memory(std::int32_t id);
+
+// ---- CW keyer memories (M1-M8)
+
+inline constexpr std::size_t kCwMemoryCount = 8;
+using CwMemoryTexts = std::array<std::string, kCwMemoryCount>;
+// The stored texts by slot; a slot never written keeps the text given for it.
+Result<CwMemoryTexts> read_cw_memories(CwMemoryTexts defaults);
+// Slot 0-7; written at once.
+Status save_cw_memory(std::size_t slot, std::string_view text);
 
 // ---- Settings table
 

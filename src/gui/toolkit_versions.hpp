@@ -47,6 +47,16 @@ inline bool key_pressed(ImGuiKey key, bool repeat) {
 #endif
 }
 
+// F1 (0) to F12 (11), a press without its repeats. 1.86 names no function key; its GLFW backend
+// keeps GLFW's own key codes in io.KeysDown.
+inline bool function_key_pressed(int index) {
+#if IMGUI_VERSION_NUM >= 18700
+    return ImGui::IsKeyPressed(static_cast<ImGuiKey>(ImGuiKey_F1 + index), false);
+#else
+    return ImGui::IsKeyPressed(GLFW_KEY_F1 + index, false);
+#endif
+}
+
 // Input given to the interface by the program itself rather than by the toolkit's GLFW backend (the
 // mouse buttons and the pointer) and by the headless tests (everything). 1.86 reads the state at
 // the next frame; later releases queue each change as an event.

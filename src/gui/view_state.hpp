@@ -3,6 +3,7 @@
 // where the pointer rests, the station column's tab, the knob's angle, the scope's pictures. Owned by the window's
 // loop (or a test), lent to each frame.
 #include <cstdint>
+#include <string>
 
 #include "gui/widgets/step_carry.hpp"
 #include "gui/windows/scope_window.hpp"
@@ -17,6 +18,9 @@ struct ViewState {
     bool show_memory_window = false;
     bool show_csv_window = false;
     bool show_wiki_window = false;
+    bool show_cw_window = false;
+    // The keyer's text line, typed ahead while the queue is sent.
+    std::string cw_typed;
 
     // The pointer rests on the VFO card: the wheel and the arrows tune, the step digit blinks.
     bool vfo_hovered = false;

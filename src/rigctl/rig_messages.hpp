@@ -16,8 +16,9 @@ namespace rig {
 // Results as the rig-control protocol numbers them ("RPRT -9").
 enum class Status : int { ok = 0, invalid = -1, not_implemented = -4, protocol_error = -8, rejected = -9 };
 
-// Levels a client can read; the first seven are the operator's own and can be set too.
-enum class Level { af, rf, sql, rf_power, mic_gain, comp, monitor_gain, strength, swr, alc };
+// Levels a client can read; all but the three meters can be set too. The keyer's speed is in WPM,
+// the others from 0 to 1.
+enum class Level { af, rf, sql, rf_power, mic_gain, comp, monitor_gain, keyer_speed, strength, swr, alc };
 
 // A VFO a client names; `current` is the one in use.
 enum class Vfo { a, b, current };
@@ -41,10 +42,14 @@ struct GetPtt {};
 struct SetPtt { bool on; };
 struct GetLevel { Level level; };
 struct SetLevel { Level level; double value; };
+// Text for the radio's keyer, its stop, and a wait until it has sent everything.
+struct SendMorse { std::string text; };
+struct StopMorse {};
+struct WaitMorse {};
 
 using Query = std::variant<GetFrequency, SetFrequency, GetMode, SetMode, GetVfo, SetVfo, GetSplit, SetSplit,
                            GetSplitFrequency, SetSplitFrequency, GetSplitMode, SetSplitMode, GetPtt, SetPtt,
-                           GetLevel, SetLevel>;
+                           GetLevel, SetLevel, SendMorse, StopMorse, WaitMorse>;
 
 // The values a query read, written as the protocol writes them, or why it failed.
 struct Answer {

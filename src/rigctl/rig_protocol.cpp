@@ -15,6 +15,9 @@ namespace {
 
 using Args = std::span<const std::string_view>;
 
+// Text for the keyer: as many words as a line holds.
+constexpr std::size_t kMaxMorseWords = 512;
+
 // Answered at once, without asking the radio.
 struct Immediate {
     Answer answer;
@@ -147,9 +150,17 @@ const std::vector<Command>& commands() {
         {'L', "set_level", 2, 2, {}, [](Args a) -> std::optional<Action> {
              const auto level = level_from_token(a[0]);
              const auto value = number(a[1]);
-             if (!level || !level_is_settable(*level) || !value || *value < 0.0 || *value > 1.0) return std::nullopt;
+             if (!level || !level_is_settable(*level) || !value || !level_value_fits(*level, *value)) return std::nullopt;
              return Query{SetLevel{*level, *value}};
          }},
+        // The text is the rest of the line, its words one space apart.
+        {'b', "send_morse", 1, kMaxMorseWords, {}, [](Args a) -> std::optional<Action> {
+             std::string text;
+             for (std::string_view word : a) (text += text.empty() ? "" : " ") += word;
+             return Query{SendMorse{std::move(text)}};
+         }},
+        {'\0', "stop_morse", 0, 0, {}, [](Args) -> std::optional<Action> { return Query{StopMorse{}}; }},
+        {'\0', "wait_morse", 0, 0, {}, [](Args) -> std::optional<Action> { return Query{WaitMorse{}}; }},
         // The program drives the radio itself: no VFO needs naming in each command.
         {'\0', "chk_vfo", 0, 0, {"ChkVFO"}, [](Args) -> std::optional<Action> { return answered({"0"}); }},
         {'\0', "dump_state", 0, 0, {}, [](Args) -> std::optional<Action> { return answered(description_lines()); }},

@@ -42,7 +42,7 @@ struct LevelEntry {
     int bit;  // position in the protocol's level mask
 };
 
-constexpr std::array<LevelEntry, 10> kLevels = {{
+constexpr std::array<LevelEntry, 11> kLevels = {{
     {"AF", Level::af, 3},
     {"RF", Level::rf, 4},
     {"SQL", Level::sql, 5},
@@ -50,6 +50,7 @@ constexpr std::array<LevelEntry, 10> kLevels = {{
     {"MICGAIN", Level::mic_gain, 13},
     {"COMP", Level::comp, 16},
     {"MONITOR_GAIN", Level::monitor_gain, 37},
+    {"KEYSPD", Level::keyer_speed, 14},
     {"STRENGTH", Level::strength, 30},
     {"SWR", Level::swr, 28},
     {"ALC", Level::alc, 29},
@@ -134,6 +135,12 @@ std::optional<Level> level_from_token(std::string_view token) {
 
 bool level_is_settable(Level level) {
     return level != Level::strength && level != Level::swr && level != Level::alc;
+}
+
+bool level_value_fits(Level level, double value) {
+    // The keyer's speed in whole WPM, which the radio then holds within its own range.
+    if (level == Level::keyer_speed) return value >= 1.0 && value <= 99.0;
+    return value >= 0.0 && value <= 1.0;
 }
 
 const std::string& radio_description() {

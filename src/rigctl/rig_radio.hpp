@@ -26,6 +26,8 @@ std::uint8_t filter_for_passband(ic7300::Mode mode, std::int64_t passband);
 
 std::optional<Level> level_from_token(std::string_view token);
 bool level_is_settable(Level level);
+// Whether a client's value for that level is one it can take.
+bool level_value_fits(Level level, double value);
 
 // The reply to \dump_state, ending with "done\n".
 const std::string& radio_description();

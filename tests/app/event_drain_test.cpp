@@ -108,7 +108,7 @@ TEST_F(EventDrainTest, OtherVfoReadingsLandInTheCopyNotInUse) {
         expected.frequency_b = 3'650'000;
         expected.load_active_vfo();
         app->state = expected;
-        const VfoCopy other = expected.other_vfo();
+        const StoredVfo other = expected.other_vfo();
         other.frequency = 7'123'000;
         other.mode = Mode::cw;
         other.filter = 3;

@@ -49,6 +49,11 @@ TEST(CivCommands, EveryCommandHasItsFrame) {
         {SetOtherMode{ic7300::Mode::lsb, true, 3}, "FE FE 94 E0 26 01 00 01 03 FD"},
         {SetScopeOn{true}, "FE FE 94 E0 27 10 01 FD"},
         {ReadScopeOn{}, "FE FE 94 E0 27 10 FD"},
+        {SetKeyerSpeed{84}, "FE FE 94 E0 14 0C 00 84 FD"},
+        {SetBreakIn{2}, "FE FE 94 E0 16 47 02 FD"},
+        {SendCw{"CQ DE F4ABC"}, "FE FE 94 E0 17 43 51 20 44 45 20 46 34 41 42 43 FD"},
+        {SendCw{"^AR"}, "FE FE 94 E0 17 5E 41 52 FD"},
+        {StopCw{}, "FE FE 94 E0 17 FF FD"},
     };
     for (const auto& c : cases) {
         const auto frame = civ::build_command_frame(c.command, remembered_filter);
@@ -57,8 +62,9 @@ TEST(CivCommands, EveryCommandHasItsFrame) {
     }
     EXPECT_FALSE(civ::build_command_frame(Disconnect{}, remembered_filter).has_value());
     EXPECT_FALSE(civ::build_command_frame(SetTransmitLimit{180}, remembered_filter).has_value());
-    // What a crashing process writes, prebuilt, is receive as the worker writes it.
-    EXPECT_EQ(hex_text(civ::kReceiveFrame), hex_text(*civ::build_command_frame(SetPtt{false}, remembered_filter)));
+    // What a crashing process writes, prebuilt, is the keyer stopped and receive as the worker writes them.
+    EXPECT_EQ(hex_text(civ::kReleaseFrames), hex_text(*civ::build_command_frame(StopCw{}, remembered_filter)) + " " +
+                                                 hex_text(*civ::build_command_frame(SetPtt{false}, remembered_filter)));
 }
 
 TEST(CivCommands, DataModeOnUsesTheFilterOfTheLastSetMode) {

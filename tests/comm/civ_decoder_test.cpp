@@ -90,7 +90,7 @@ TEST(CivDecoder, MetersAndLevelsReadAsClampedNumbers) {
         {"FE FE E0 94 14 0B 01 00 FD", "MicGain 100"},
         {"FE FE E0 94 14 0E 00 07 FD", "CompLevel 7"},
         {"FE FE E0 94 14 15 02 00 FD", "MonitorLevel 200"},
-        {"FE FE E0 94 14 0C 01 00 FD", ""},
+        {"FE FE E0 94 14 0D 01 00 FD", ""},
         {"FE FE E0 94 14 01 FD", ""},
     });
 }
@@ -108,6 +108,17 @@ TEST(CivDecoder, PreampAgcAndUsbLevels) {
         {"FE FE E0 94 1A 05 01 60 01 28 FD", ""},
         {"FE FE E0 94 1A 06 00 60 01 28 FD", ""},
         {"FE FE E0 94 1A 05 00 60 01 FD", ""},  // ten bytes: too short
+    });
+}
+
+TEST(CivDecoder, TheKeyersSpeedAndBreakIn) {
+    expect_all({
+        {"FE FE E0 94 14 0C 00 84 FD", "KeyerSpeed 84"},
+        {"FE FE E0 94 14 0C 02 55 FD", "KeyerSpeed 255"},
+        {"FE FE E0 94 16 47 00 FD", "BreakIn 0"},
+        {"FE FE E0 94 16 47 02 FD", "BreakIn 2"},
+        {"FE FE E0 94 16 47 03 FD", ""},  // no such break-in
+        {"FE FE E0 94 16 47 FD", ""},
     });
 }
 
@@ -180,6 +191,13 @@ TEST(CivDecoder, ARefusalOfAFrameReachingTheOtherVfoMeansTheRadioLacksThem) {
         EXPECT_EQ(flags.other_vfo_refused, std::string(c.event) != "") << c.name;
         EXPECT_EQ(decoded("FE FE E0 94 FA FD", flags), "") << c.name << ": a second refusal is not its answer";
     }
+    LinkFlags keyed;
+    civ::apply_command_to_flags(SendCw{"CQ"}, keyed);
+    EXPECT_EQ(decoded("FE FE E0 94 FA FD", keyed), "CwRefused") << "the keyer's text refused";
+    EXPECT_EQ(decoded("FE FE E0 94 FA FD", keyed), "");
+    civ::apply_command_to_flags(SendCw{"CQ"}, keyed);
+    EXPECT_EQ(decoded("FE FE E0 94 FB FD", keyed), "");
+    EXPECT_EQ(decoded("FE FE E0 94 FA FD", keyed), "") << "accepted, then something else refused";
     LinkFlags polled;
     polled.other_vfo_asked = true;  // a read of the other VFO written
     EXPECT_EQ(decoded("FE FE E0 94 25 01 00 40 07 07 00 FD", polled), "OtherFrequency 7074000");

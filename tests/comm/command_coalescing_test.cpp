@@ -79,6 +79,7 @@ struct ClosingCase {
     Commands queued;
     bool transmitting;
     Commands written;
+    bool cw_sent = false;
 };
 
 TEST(CommandCoalescing, AClosingLinkWritesReceiveFirstAndNeverTransmits) {
@@ -96,9 +97,13 @@ TEST(CommandCoalescing, AClosingLinkWritesReceiveFirstAndNeverTransmits) {
         {"keying queued alone is dropped", {SetPtt{true}}, false, {}},
         {"settings around a dropped keying coalesce", {SetRfPower{1}, SetPtt{true}, SetRfPower{2}}, false,
          {SetRfPower{2}}},
+        {"the keyer sending: stopped, then receive", {}, true, {StopCw{}, SetPtt{false}}, true},
+        {"text for the keyer queued is dropped", {SendCw{"CQ"}, SetKeyerSpeed{40}}, false, {SetKeyerSpeed{40}}},
+        {"the exit's stop behind the keyer's text", {SendCw{"CQ"}, StopCw{}, SetPtt{false}}, true,
+         {StopCw{}, SetPtt{false}}, true},
     };
     for (const ClosingCase& c : cases) {
-        const Commands written = civ::closing_commands(c.queued, c.transmitting);
+        const Commands written = civ::closing_commands(c.queued, c.transmitting, c.cw_sent);
         EXPECT_TRUE(written == c.written) << c.name << ", written:" << frames_of(written) << "\nexpected:"
                                           << frames_of(c.written);
     }

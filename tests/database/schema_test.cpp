@@ -34,7 +34,7 @@ TEST_F(SchemaTest, FirstStartCreatesTablesIndexAndSeed) {
 
     EXPECT_TRUE(std::filesystem::is_regular_file(directory() / "memories.db"));
     EXPECT_EQ(query_column("SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY name"),
-              (std::vector<std::string>{"eibi", "idx_eibi_freq", "memories", "settings"}));
+              (std::vector<std::string>{"cw_memories", "eibi", "idx_eibi_freq", "memories", "settings"}));
 
     // Ids 1 to 23 follow the seed order.
     EXPECT_EQ(query_column("SELECT id || ':' || frequency FROM memories ORDER BY id"),

@@ -146,7 +146,7 @@ TEST(RigRadio, TheDescriptionIsTheOneClientsParse) {
               "0 0\n"
               "0\n0\n0\n0\n"
               "1 2 \n20 \n"
-              "0x0\n0x0\n0x2070013038\n0x2000013038\n0x0\n0x0\n"
+              "0x0\n0x0\n0x2070017038\n0x2000017038\n0x0\n0x0\n"
               "vfo_ops=0x0\nptt_type=0x1\ntargetable_vfo=0x0\nhas_set_vfo=1\nhas_get_vfo=1\nhas_set_freq=1\n"
               "has_get_freq=1\nhas_set_conf=0\nhas_get_conf=0\nhas_power2mW=0\nhas_mW2power=0\ntimeout=0\n"
               "rigctld_version=Orvane Kestrin\ndone\n");

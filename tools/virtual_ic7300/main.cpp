@@ -2,14 +2,16 @@
 // running the program without a transceiver.
 //
 // Usage: virtual-ic7300 [--link PATH] [--log FILE] [--silent] [--seed N]
-//   Prints the pseudo-terminal's path on the first line of standard output.
+//   Prints the pseudo-terminal's path on the first line of standard output, then a line for each
+//   text the CW keyer has sent or was stopped in ("CW envoyé : ...", "CW arrêté : <what was left>").
 //   --link PATH  also keep a symbolic link to it at PATH (removed at exit)
 //   --log FILE   write "<monotonic ms> rx|tx <hex bytes>" for every frame received and sent
 //   --silent     start without answering (as a transceiver that is switched off)
 //   --seed N     seed of the meter noise
 // Operator actions, one per line on standard input (run with </dev/null when none are wanted):
 //   dial HZ | mode CODE FILTER | signal HZ DB (a carrier on the scope) | other HZ (the unselected VFO) | firmware old|new (old refuses 25
-//   and 26) | ptt on|off | scope on|off (the radio's own scope) | silent | talk | hangup | quit
+//   and 26) | ptt on|off (off also stops the keyer) | scope on|off (the radio's own scope) | silent | talk |
+//   hangup | quit
 // Signals: SIGUSR1 = silent, SIGUSR2 = hangup, SIGTERM/SIGINT = quit.
 #include <poll.h>
 #include <signal.h>
@@ -124,6 +126,9 @@ int main(int argc, char** argv) {
 
     std::printf("%s\n", line->slave_path().c_str());
     std::fflush(stdout);
+    // Whoever started the radio may stop reading after the path: the CW lines are then lost, and
+    // the radio keeps running.
+    signal(SIGPIPE, SIG_IGN);
 
     const sigset_t wait_mask = install_signal_handlers();
     vradio::VirtualRadio radio(std::move(*line), log, options.seed, options.silent);
@@ -132,16 +137,17 @@ int main(int argc, char** argv) {
     bool stop = false;
     while (!stop) {
         pollfd fds[2] = {{radio.line_fd(), POLLIN, 0}, {control_open ? STDIN_FILENO : -1, POLLIN, 0}};
-        // Streaming sweeps wake the loop on time; otherwise it sleeps until something arrives.
-        timespec until_sweep{};
-        const auto sweep = radio.next_sweep_at();
-        if (sweep) {
-            const auto wait = std::max(*sweep - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration::zero());
-            until_sweep.tv_sec = static_cast<time_t>(std::chrono::duration_cast<std::chrono::seconds>(wait).count());
-            until_sweep.tv_nsec = static_cast<long>((wait % std::chrono::seconds(1)) / std::chrono::nanoseconds(1));
+        // Streaming sweeps and the keyer wake the loop on time; otherwise it sleeps until something
+        // arrives.
+        timespec until_due{};
+        const auto due = radio.next_due_at();
+        if (due) {
+            const auto wait = std::max(*due - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration::zero());
+            until_due.tv_sec = static_cast<time_t>(std::chrono::duration_cast<std::chrono::seconds>(wait).count());
+            until_due.tv_nsec = static_cast<long>((wait % std::chrono::seconds(1)) / std::chrono::nanoseconds(1));
         }
-        const int ready = ppoll(fds, 2, sweep ? &until_sweep : nullptr, &wait_mask);
-        radio.send_due_sweep(std::chrono::steady_clock::now());
+        const int ready = ppoll(fds, 2, due ? &until_due : nullptr, &wait_mask);
+        radio.run_due(std::chrono::steady_clock::now());
         if (g_silence_requested) radio.go_silent();
         if (g_hang_up_requested) radio.hang_up();
         if (g_hang_up_requested || g_quit_requested) break;

@@ -5,7 +5,12 @@
 #include <map>
 #include <vector>
 
+#include "comm/cw_text.hpp"
+
 namespace vradio {
+
+// 16 47: whether the keyer's text keys the transmitter, and how it drops back to receive.
+inline constexpr std::uint8_t kBreakInOff = 0, kBreakInSemi = 1, kBreakInFull = 2;
 
 struct VfoSettings {
     std::uint64_t hz;
@@ -41,11 +46,14 @@ struct RadioState {
     bool old_firmware = false;
     bool split = false;
     bool transmitting = false;
-    // Levels of the 14 command, by sub-command: AF, RF gain, squelch, RF power, mic, comp, monitor.
+    // Levels of the 14 command, by sub-command: AF, RF gain, squelch, RF power, mic, keyer speed,
+    // comp, monitor.
     std::map<std::uint8_t, std::uint8_t> levels{{0x01, 80},  {0x02, 255}, {0x03, 0},  {0x0A, 100},
-                                                {0x0B, 128}, {0x0E, 50},  {0x15, 100}};
+                                                {0x0B, 128}, {0x0C, civ::cw::level_of_wpm(20)},
+                                                {0x0E, 50},  {0x15, 100}};
     std::uint8_t preamp = 1;  // 0 off, 1 AMP1, 2 AMP2
     std::uint8_t agc = 2;     // 1 fast, 2 mid, 3 slow
+    std::uint8_t break_in = kBreakInOff;
     bool attenuator = false;
     bool tuner = false;
     std::uint8_t usb_rx_level = 128;

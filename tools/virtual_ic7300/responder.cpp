@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 #include "comm/civ_values.hpp"
+#include "comm/cw_text.hpp"
 
 namespace vradio {
 
@@ -24,7 +26,7 @@ bool is_level_item(std::uint8_t sub, const RadioState& state) { return state.lev
 
 }  // namespace
 
-Bytes Responder::answer(const FrameView& request) {
+Bytes Responder::answer(const FrameView& request, Clock::time_point now) {
     if (request.destination() != kOwnAddress) return {};
     asker_ = request.source();
     const Payload payload = request.payload();
@@ -68,9 +70,10 @@ Bytes Responder::answer(const FrameView& request) {
             break;
         case 0x14: return answer_level(payload);
         case 0x15: return answer_meter(payload);
-        case 0x16: return answer_front_end(payload);
+        case 0x16: return answer_function(payload);
+        case 0x17: return answer_cw(payload, now);
         case 0x1A: return answer_extended(payload);
-        case 0x1C: return answer_transmit(payload);
+        case 0x1C: return answer_transmit(payload, now);
         case 0x25: return answer_either_frequency(payload);
         case 0x26: return answer_either_mode(payload);
         case 0x27: return answer_scope(payload);
@@ -177,17 +180,34 @@ Bytes Responder::answer_meter(Payload payload) {
     return reply({Part{0x15, payload[0]}, civ::encode_level(*reading)});
 }
 
-// 16 02 preamp (0..2), 16 12 AGC (1..3).
-Bytes Responder::answer_front_end(Payload payload) {
+// 16 02 preamp (0..2), 16 12 AGC (1..3), 16 47 break-in (off, semi, full).
+Bytes Responder::answer_function(Payload payload) {
+    struct Item {
+        std::uint8_t sub;
+        std::uint8_t RadioState::*setting;
+        std::uint8_t lowest, highest;
+    };
+    static constexpr Item kItems[] = {{0x02, &RadioState::preamp, 0, 2},
+                                      {0x12, &RadioState::agc, 1, 3},
+                                      {0x47, &RadioState::break_in, kBreakInOff, kBreakInFull}};
     if (payload.empty()) return refused();
-    std::uint8_t* setting = payload[0] == 0x02 ? &state_.preamp : payload[0] == 0x12 ? &state_.agc : nullptr;
-    if (setting == nullptr) return refused();
-    if (payload.size() == 1) return reply({Part{0x16, payload[0], *setting}});
-    const std::uint8_t lowest = payload[0] == 0x02 ? 0 : 1;
-    const std::uint8_t highest = payload[0] == 0x02 ? 2 : 3;
-    if (payload.size() != 2 || payload[1] < lowest || payload[1] > highest) return refused();
-    *setting = payload[1];
+    const auto item = std::find_if(std::begin(kItems), std::end(kItems), [&](const Item& i) { return i.sub == payload[0]; });
+    if (item == std::end(kItems)) return refused();
+    std::uint8_t& setting = state_.*item->setting;
+    if (payload.size() == 1) return reply({Part{0x16, payload[0], setting}});
+    if (payload.size() != 2 || payload[1] < item->lowest || payload[1] > item->highest) return refused();
+    setting = payload[1];
     return ok();
+}
+
+// 17 text: the keyer sends it after what it holds; 17 FF: the keyer stops.
+Bytes Responder::answer_cw(Payload payload, Clock::time_point now) {
+    if (payload.size() == 1 && payload[0] == civ::cw::kStopByte) {
+        keyer_.stop(now);
+        return ok();
+    }
+    const std::string_view text(reinterpret_cast<const char*>(payload.data()), payload.size());
+    return keyer_.send(text, now) ? ok() : refused();
 }
 
 // 1A 05 00 60/65: USB audio levels; 1A 06: data mode with its filter.
@@ -211,12 +231,14 @@ Bytes Responder::answer_extended(Payload payload) {
 }
 
 // 1C 00: transmit state, 1C 01: antenna tuner (02 starts a tuning cycle, which ends at once here).
-Bytes Responder::answer_transmit(Payload payload) {
+// Dropping transmit stops the keyer too.
+Bytes Responder::answer_transmit(Payload payload, Clock::time_point now) {
     if (payload.empty() || payload[0] > 0x01) return refused();
     bool& setting = payload[0] == 0x00 ? state_.transmitting : state_.tuner;
     if (payload.size() == 1) return reply({Part{0x1C, payload[0], on_off(setting)}});
     if (payload.size() != 2 || payload[1] > (payload[0] == 0x01 ? 0x02 : 0x01)) return refused();
     setting = payload[1] != 0x00;
+    if (payload[0] == 0x00 && !setting) keyer_.stop(now);
     return ok();
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // How the simulated transceiver answers the controller: reads get the current value, settings
 // are applied and acknowledged with FB, anything it does not know is refused with FA.
+#include <chrono>
+
+#include "keyer.hpp"
 #include "meters.hpp"
 #include "radio_frames.hpp"
 #include "radio_state.hpp"
@@ -9,10 +12,13 @@ namespace vradio {
 
 class Responder {
 public:
-    Responder(RadioState& state, Meters& meters) : state_(state), meters_(meters) {}
+    using Clock = std::chrono::steady_clock;
 
-    // The answer to a frame addressed to this radio; empty for frames addressed to others.
-    Bytes answer(const FrameView& request);
+    Responder(RadioState& state, Meters& meters, Keyer& keyer) : state_(state), meters_(meters), keyer_(keyer) {}
+
+    // The answer to a frame addressed to this radio, received at `now`; empty for frames
+    // addressed to others.
+    Bytes answer(const FrameView& request, Clock::time_point now);
 
 private:
     Bytes answer_vfo(std::span<const std::uint8_t> payload);
@@ -21,9 +27,10 @@ private:
     Bytes answer_scope(std::span<const std::uint8_t> payload);
     Bytes answer_level(std::span<const std::uint8_t> payload);
     Bytes answer_meter(std::span<const std::uint8_t> payload);
-    Bytes answer_front_end(std::span<const std::uint8_t> payload);
+    Bytes answer_function(std::span<const std::uint8_t> payload);
+    Bytes answer_cw(std::span<const std::uint8_t> payload, Clock::time_point now);
     Bytes answer_extended(std::span<const std::uint8_t> payload);
-    Bytes answer_transmit(std::span<const std::uint8_t> payload);
+    Bytes answer_transmit(std::span<const std::uint8_t> payload, Clock::time_point now);
 
     // A reply carrying `parts`, FB, or FA, to whoever asked.
     Bytes reply(std::initializer_list<std::span<const std::uint8_t>> parts) const;
@@ -32,6 +39,7 @@ private:
 
     RadioState& state_;
     Meters& meters_;
+    Keyer& keyer_;
     std::uint8_t asker_ = 0xE0;
 };
 

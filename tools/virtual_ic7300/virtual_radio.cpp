@@ -6,26 +6,35 @@
 namespace vradio {
 
 VirtualRadio::VirtualRadio(PtyLine line, FrameLog& log, std::uint32_t seed, bool silent)
-    : line_(std::move(line)), log_(log), meters_(seed), responder_(state_, meters_), scope_(seed), silent_(silent) {}
+    : line_(std::move(line)), log_(log), meters_(seed), keyer_(state_), responder_(state_, meters_, keyer_),
+      scope_(seed), silent_(silent) {}
 
 std::optional<std::chrono::steady_clock::time_point> VirtualRadio::next_sweep_at() const {
     if (!state_.scope.on || !state_.scope.output) return std::nullopt;
     return next_sweep_;
 }
 
-void VirtualRadio::send_due_sweep(std::chrono::steady_clock::time_point now) {
-    const auto due = next_sweep_at();
-    if (!due || now < *due) return;
+std::optional<std::chrono::steady_clock::time_point> VirtualRadio::next_due_at() const {
+    const auto sweep = next_sweep_at();
+    const auto keyer = keyer_.next_change_at();
+    if (sweep && keyer) return std::min(*sweep, *keyer);
+    return sweep ? sweep : keyer;
+}
+
+void VirtualRadio::run_due(std::chrono::steady_clock::time_point now) {
+    keyer_.advance(now);
+    const auto sweep = next_sweep_at();
+    if (!sweep || now < *sweep) return;
     for (const Bytes& frame : scope_.sweep(state_)) send(frame);
     // A sweep late by more than a period is not made up for.
-    next_sweep_ = std::max(*due + Scope::period(state_.scope.speed), now);
+    next_sweep_ = std::max(*sweep + Scope::period(state_.scope.speed), now);
 }
 
 void VirtualRadio::serve_line() {
     splitter_.append(line_.read_available());
     for (Bytes frame = splitter_.next(); !frame.empty(); frame = splitter_.next()) {
         log_.received(frame);
-        const Bytes answer = responder_.answer(FrameView{frame});
+        const Bytes answer = responder_.answer(FrameView{frame}, std::chrono::steady_clock::now());
         if (!answer.empty()) send(answer);
     }
 }
@@ -75,8 +84,13 @@ VirtualRadio::After VirtualRadio::control(const std::string& line) {
     } else if (action == "ptt") {
         std::string value;
         words >> value;
-        if (value == "on" || value == "off") {
-            state_.transmitting = value == "on";
+        if (value == "on") {
+            state_.transmitting = true;
+            return After::keep_running;
+        }
+        if (value == "off") {
+            // Releasing the key stops the keyer too, as a 1C 00 00 write does.
+            keyer_.stop(std::chrono::steady_clock::now());
             return After::keep_running;
         }
     } else if (action == "scope") {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frame_log.hpp"
+#include "keyer.hpp"
 #include "meters.hpp"
 #include "pty_line.hpp"
 #include "radio_state.hpp"
@@ -29,21 +30,24 @@ public:
     // "hangup", "quit".
     After control(const std::string& line);
 
-    // While the scope streams: when the next sweep is due.
-    std::optional<std::chrono::steady_clock::time_point> next_sweep_at() const;
-    // Sends the sweep that is due at `now`, if one is.
-    void send_due_sweep(std::chrono::steady_clock::time_point now);
+    // When something is next due without anything arriving: a sweep while the scope streams, the
+    // end of a CW text or of the transmission after it; none when all is quiet.
+    std::optional<std::chrono::steady_clock::time_point> next_due_at() const;
+    // Does what is due at `now`.
+    void run_due(std::chrono::steady_clock::time_point now);
 
     void go_silent() { silent_ = true; }
     void hang_up() { line_.hang_up(); }
 
 private:
+    std::optional<std::chrono::steady_clock::time_point> next_sweep_at() const;
     void send(const Bytes& frame);
 
     PtyLine line_;
     FrameLog& log_;
     RadioState state_;
     Meters meters_;
+    Keyer keyer_;
     Responder responder_;
     FrameSplitter splitter_;
     Scope scope_;

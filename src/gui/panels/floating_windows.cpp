@@ -8,6 +8,7 @@
 #include "gui/fonts/display_text.hpp"
 #include "gui/windows/comm_window.hpp"
 #include "gui/windows/csv_window.hpp"
+#include "gui/windows/cw_keyer_window.hpp"
 #include "gui/windows/gains_window.hpp"
 #include "gui/windows/memory_window.hpp"
 #include "gui/windows/scope_window.hpp"
@@ -68,6 +69,14 @@ void gains_window(RadioApp& app, ViewState& view) {
     if (action.close) view.show_gains_window = false;
 }
 
+void cw_keyer_window(RadioApp& app, ViewState& view) {
+    ImGui::SetNextWindowSizeConstraints(ImVec2(470, 0), ImVec2(470, FLT_MAX));
+    if (begin_window(kCwKeyerWindowTitle, view.show_cw_window, ImVec2(300, 110), ImVec2(0, 0),
+                     kFixed | ImGuiWindowFlags_AlwaysAutoResize))
+        draw_cw_keyer_content(app, view.cw_typed);
+    ImGui::End();
+}
+
 // Resizable, beside the front panel at its first size; the wheel over it tunes instead of scrolling.
 void scope_window(RadioApp& app, ScopeView& view) {
     bool open = true;
@@ -89,5 +98,6 @@ void draw_floating_windows(RadioApp& app, ViewState& view) {
     if (view.show_memory_window) memory_window(app, view);
     if (view.show_csv_window) csv_window(app, view);
     if (view.show_gains_window) gains_window(app, view);
+    if (view.show_cw_window) cw_keyer_window(app, view);
     if (app.scope.open) scope_window(app, view.scope);
 }

@@ -18,6 +18,7 @@
 namespace {
 
 const ImU32 kOnline = IM_COL32(0, 230, 118, 255);
+constexpr float kCompactBarWidth = 1100.0f;
 const ImU32 kOffline = IM_COL32(229, 57, 53, 255);
 
 // A vertical rule with 6 points of room in all, as narrow as the bar needs at 950 wide.
@@ -96,6 +97,9 @@ float draw_top_bar(RadioApp& app, ViewState& view) {
                       ImVec2(kTopBarPadding, kTopBarPadding), IM_COL32(20, 20, 25, 255),
                       ImGuiWindowFlags_NoScrollWithMouse);
 
+    // Below its first width the window's buttons close up, so that the link button stays in reach.
+    const bool compact = viewport->WorkSize.x < kCompactBarWidth;
+    if (compact) ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(3.0f, ImGui::GetStyle().FramePadding.y));
     toggle_button("Configuration COM", view.show_comm_window);
     toggle_button("Gérer les Mémoires", view.show_memory_window);
     toggle_button("Réglages Gains", view.show_gains_window);
@@ -104,14 +108,22 @@ float draw_top_bar(RadioApp& app, ViewState& view) {
     bool scope_open = app.scope.open;
     toggle_button("Spectre", scope_open);
     if (scope_open != app.scope.open) show_scope(app, scope_open);
+    toggle_button("Manip. CW", view.show_cw_window);
+    if (compact) ImGui::PopStyleVar();
 
-    ImGui::AlignTextToFramePadding();
-    coloured_text(std::string("v") + kVersion, IM_COL32(96, 96, 96, 255));
-    separator();
+    // The version gives way first on a narrow window (the help window's title has it too): the
+    // lamp and the link button must stay in reach.
+    const std::string link_label = to_display(link_button_label(app));
+    const std::string version = std::string("v") + kVersion;
+    const float after_version = 14.0f + 2.0f + button_width(link_label) + 2.0f * ImGui::GetStyle().ItemSpacing.x;
+    if (ImGui::GetContentRegionAvail().x >= ImGui::CalcTextSize(version.c_str()).x + 6.0f + after_version) {
+        ImGui::AlignTextToFramePadding();
+        coloured_text(version, IM_COL32(96, 96, 96, 255));
+        separator();
+    }
 
     connection_lamp(app.link.connected);
     ImGui::SameLine(0.0f, 2.0f);
-    const std::string link_label = to_display(link_button_label(app));
     status_text_before(app, button_width(link_label) + ImGui::GetStyle().ItemSpacing.x);
     link_button(app, view, link_label);
 

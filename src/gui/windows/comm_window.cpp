@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "app/cw_keying.hpp"
 #include "app/operator_actions.hpp"
 #include "app/port_choice.hpp"
 #include "app/radio_app.hpp"
@@ -104,6 +105,13 @@ void transmit_limit_row(RadioApp& app) {
     }
 }
 
+// The operator's call sign, which the keyer's memories name as {INDICATIF}.
+void callsign_row(RadioApp& app) {
+    row_label("Indicatif :");
+    text_field("##callsign", app.cw.callsign);
+    if (ImGui::IsItemDeactivatedAfterEdit()) callsign_edited(app);
+}
+
 // An address or port field; the setting is written, and the server moved, once the edit is left.
 void endpoint_row(RadioApp& app, const char* label, const char* id, std::string& value) {
     row_label(label);
@@ -145,6 +153,7 @@ void draw_comm_content(RadioApp& app) {
     reconnect_row(app);
     ImGui::Dummy(ImVec2(0.0f, 5.0f));
     transmit_limit_row(app);
+    callsign_row(app);
     ImGui::Dummy(ImVec2(0.0f, 10.0f));
     network_section(app);
 }

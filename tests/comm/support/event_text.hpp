@@ -41,6 +41,9 @@ inline std::string event_text(const LinkEvent& event) {
             return "Scope " + num(e.low_hz) + "-" + num(e.high_hz) + (e.out_of_range ? " out of range" : "");
         }
         std::string operator()(const ScopeOnRead& e) const { return "ScopeOn " + onoff(e.on); }
+        std::string operator()(const KeyerSpeedRead& e) const { return "KeyerSpeed " + num(e.level); }
+        std::string operator()(const BreakInRead& e) const { return "BreakIn " + num(e.value); }
+        std::string operator()(const CwRefused&) const { return "CwRefused"; }
         std::string operator()(const TransmitTimedOut& e) const { return "TransmitTimedOut " + num(e.limit_seconds); }
         std::string operator()(const LinkLost& e) const { return "LinkLost " + e.text; }
     };
