@@ -69,11 +69,15 @@ std::optional<CwRefusal> send_cw_memory(RadioApp& app, std::size_t slot) {
     return send_cw_text(app, kOperatorAtWindow, expand_cw_memory(app.cw.memories[slot], app.cw.callsign) + " ");
 }
 
+void forget_cw(RadioApp& app) {
+    app.cw.queue.clear();
+    release_waiters(app);
+}
+
 bool halt_keyer(RadioApp& app) {
     if (!app.cw.queue.active()) return false;
     app.send_if_connected(StopCw{});
-    app.cw.queue.clear();
-    release_waiters(app);
+    forget_cw(app);
     return true;
 }
 
@@ -81,8 +85,7 @@ void stop_cw(RadioApp& app) {
     // Sent even when the queue is idle: whatever the radio's keyer still holds goes.
     const bool keyed = app.cw.queue.active();
     app.send_if_connected(StopCw{});
-    app.cw.queue.clear();
-    release_waiters(app);
+    forget_cw(app);
     if (keyed || app.state.transmitting) end_transmission(app);
 }
 

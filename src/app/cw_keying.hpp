@@ -29,6 +29,8 @@ std::optional<CwRefusal> send_cw_memory(RadioApp& app, std::size_t slot);
 
 // STOP: the keyer stops at once (17 FF), its queue is cleared, and a transmission it made ends.
 void stop_cw(RadioApp& app);
+// Clears the queue when the link has stopped the keyer itself; clients waiting for it are answered.
+void forget_cw(RadioApp& app);
 // Stops the keyer and clears its queue when it has anything, as any end of a transmission does;
 // the caller sends receive. True when it had something.
 bool halt_keyer(RadioApp& app);

@@ -52,7 +52,7 @@ void transmission_timed_out(RadioApp& app, std::uint32_t limit_seconds, Clock::t
     // A transmission the radio had ended by itself meanwhile is no news. The link stopped the
     // keyer too: what waited for it is dropped.
     if (app.state.transmitting || app.cw.queue.active()) app.status_text = transmit_timed_out_text(limit_seconds);
-    app.cw.queue.clear();
+    forget_cw(app);
     app.state.transmitting = false;
     app.transmission.owner.reset();
     app.space_bar_held = false;

@@ -87,18 +87,19 @@ std::string sendable_text(const std::vector<CwCharacter>& characters) {
 int dit_units(std::string_view text) {
     int units = 0;
     bool after_letter = false;
-    bool joined = false;
+    int pair_left = 0;  // characters of a '^' pair still to come
     for (char c : text) {
         if (c == '^') {
-            joined = after_letter;
+            pair_left = 2;
         } else if (c == ' ') {
             units += 7;
-            after_letter = joined = false;
+            after_letter = false;
+            pair_left = 0;
         } else if (const auto pattern = pattern_of(c); !pattern.empty()) {
-            if (after_letter) units += joined ? 1 : 3;
+            if (after_letter) units += pair_left == 1 ? 1 : 3;
             units += pattern_units(pattern);
             after_letter = true;
-            joined = false;
+            if (pair_left > 0) --pair_left;
         }
     }
     return units;
@@ -113,9 +114,9 @@ std::size_t next_chunk_length(std::string_view text) {
     if (text.size() <= kMaxFrameText) return text.size();
     const std::size_t space = text.substr(0, kMaxFrameText).rfind(' ');
     if (space != std::string_view::npos && space > 0) return space + 1;
-    // One long word: cut where no '^' is on either side of the cut.
+    // One long word: cut anywhere but inside a '^' pair (after the mark or between its two).
     std::size_t cut = kMaxFrameText;
-    while (cut > 1 && (text[cut - 1] == '^' || text[cut] == '^')) --cut;
+    while (cut > 2 && (text[cut - 1] == '^' || text[cut - 2] == '^')) --cut;
     return cut;
 }
 

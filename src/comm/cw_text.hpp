@@ -23,7 +23,7 @@ int wpm_of_level(std::uint8_t level);
 std::uint8_t level_of_wpm(int wpm);
 
 // Whether the keyer sends this byte: A-Z, 0-9, space, / ? . - , : ' ( ) = + " @, and '^', which
-// joins the characters on either side without a gap (prosigns such as ^AR).
+// sends the next two characters without the gap between them (prosigns such as ^AR).
 bool is_sendable(char c);
 
 // One character of the operator's text and what goes to the keyer for it: upper-cased, accents
@@ -37,12 +37,14 @@ std::vector<CwCharacter> read_cw_text(std::string_view utf8);
 std::string sendable_text(const std::vector<CwCharacter>& characters);
 
 // Dit units (a dit lasts 1200 / WPM ms) the keyer needs for `text`, with the standard gaps: 1
-// between the elements of a character, 3 between characters (1 across a '^'), 7 for a space.
+// between the elements of a character, 3 between characters (1 inside a '^' pair), 7 for a space.
 int dit_units(std::string_view text);
 std::chrono::milliseconds send_time(std::string_view text, int wpm);
 
 // How many of `text`'s first characters go in the next frame: all that fit, else up to the last
 // space that fits (kept, so the word gap is sent), else a hard cut that never splits a '^' pair.
+// A text of one word longer than a frame has no better place to be cut: the radio sends the parts
+// with the gap of one character between them.
 std::size_t next_chunk_length(std::string_view text);
 
 }  // namespace civ::cw

@@ -1,12 +1,17 @@
 // A real rig-control client, rigctl's NET rigctl model, drives the virtual transceiver through
 // the program: what it asks reaches the radio as the window's own actions would, and what it
-// reads is what the window shows.
+// reads is what the window shows. Its Morse text reaches the radio's keyer; the keyer's stop and
+// the wait for it to finish, which that client does not pass on, come from a plain line client.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "app/cw_keying.hpp"
+#include "app/operator_actions.hpp"
 #include "app/radio_app.hpp"
 #include "app/rig_control.hpp"
+#include "../rigctl/tcp_test_client.hpp"
+#include "comm/cw_text.hpp"
 #include "gui/widgets/tuning_knob.hpp"
 #include "support/rigctl_process.hpp"
 #include "support/virtual_radio_process.hpp"
@@ -21,6 +26,7 @@ using namespace std::chrono_literals;
 constexpr const char* kCentral = "##central";
 const std::string kPttOn = "FE FE 94 E0 1C 00 01 FD";
 const std::string kPttOff = "FE FE 94 E0 1C 00 00 FD";
+const std::string kStopCw = "FE FE 94 E0 17 FF FD";
 
 class RigctlClientTest : public ::testing::Test {
 protected:
@@ -69,6 +75,22 @@ protected:
         }, 20s));
         EXPECT_EQ(client.exit_status(), 0) << client.output();
         return client.output();
+    }
+
+    // CW mode and semi break-in, set as the operator sets them, and taken by the radio.
+    void ready_for_cw() {
+        select_mode(*app, ic7300::Mode::cw);
+        set_break_in(*app, 1);
+        ASSERT_TRUE(frames_until([&] { return radio_received("FE FE 94 E0 16 47 01 FD"); }));
+    }
+
+    // Whether the radio answered `bytes` with FB (taken) rather than FA.
+    bool radio_took(const std::string& bytes) {
+        const auto& frames = radio.frames();
+        const auto asked = std::find_if(frames.begin(), frames.end(),
+                                        [&](const LoggedFrame& f) { return f.received && f.bytes == bytes; });
+        const auto answer = std::find_if(asked, frames.end(), [](const LoggedFrame& f) { return !f.received; });
+        return answer != frames.end() && answer->bytes == "FE FE E0 94 FB FD";
     }
 
     template <typename Condition>
@@ -208,6 +230,60 @@ TEST_F(RigctlClientTest, AnOpenSessionSeesTheOperatorTuneInTheWindow) {
         return client.output().find("14075000") != std::string::npos;
     }, 10s);
     EXPECT_TRUE(seen) << client.output();
+}
+
+// The keyer's speed, read back as the radio reported it, and set in WPM.
+TEST_F(RigctlClientTest, TheKeyersSpeedIsReadAndSetInWordsPerMinute) {
+    EXPECT_EQ(run_client({"l", "KEYSPD", "L", "KEYSPD", "30", "l", "KEYSPD"}), "20\n30\n");
+    // 30 WPM is level 146 of the radio's 6-48 WPM.
+    EXPECT_TRUE(wait_until([&] { return radio_received("FE FE 94 E0 14 0C 01 46 FD"); }, 2s));
+}
+
+// In CW with break-in, the client's text goes to the radio's keyer upper-cased; another client's
+// \stop_morse stops the keyer and puts the radio back in receive while the sender stays connected.
+TEST_F(RigctlClientTest, MorseTextReachesTheRadiosKeyerAndAStopStopsIt) {
+    ready_for_cw();
+    const std::string text = "FE FE 94 E0 17 43 51 20 54 45 53 54 FD";  // "CQ TEST"
+    RigctlProcess sender(port, {});
+    ASSERT_TRUE(sender.started());
+    sender.send("b cq test");
+    ASSERT_TRUE(frames_until([&] { return radio_took(text); })) << sender.output();
+
+    TcpTestClient logger(port);
+    ASSERT_TRUE(logger.connected());
+    logger.send("\\stop_morse\n");
+    EXPECT_TRUE(frames_until([&] { return logger.received() == "RPRT 0\n"; })) << logger.received();
+    EXPECT_TRUE(frames_until([&] { return received_after(text, kStopCw) && received_after(kStopCw, kPttOff); }));
+    EXPECT_FALSE(app->cw.queue.active());
+    EXPECT_FALSE(sender.exit_status()) << "the stop came from the sender's leaving";
+}
+
+// A client that leaves while its text is on the air takes it with it: the keyer stops.
+TEST_F(RigctlClientTest, ASenderLeavingStopsItsText) {
+    ready_for_cw();
+    EXPECT_EQ(run_client({"b", "cq cq cq de f4abc k"}), "");
+    const std::string text = "FE FE 94 E0 17 43 51 20 43 51 20 43 51 20 44 45 20 46 34 41 42 43 20 4B FD";
+    EXPECT_TRUE(frames_until([&] { return received_after(text, kStopCw) && received_after(kStopCw, kPttOff); }));
+    EXPECT_FALSE(app->cw.queue.active());
+}
+
+// \wait_morse is answered once the keyer has sent the whole text, not before, and the text is not
+// cut short.
+TEST_F(RigctlClientTest, WaitMorseIsAnsweredOnceTheTextHasBeenSent) {
+    ready_for_cw();
+    TcpTestClient logger(port);
+    ASSERT_TRUE(logger.connected());
+    const auto asked = std::chrono::steady_clock::now();
+    logger.send("b E E\n\\wait_morse\n");
+    ASSERT_TRUE(wait_until([&] {
+        ui->frame();
+        return logger.received() == "RPRT 0\nRPRT 0\n";
+    }, 10s)) << logger.received();
+    EXPECT_GE(std::chrono::steady_clock::now() - asked, civ::cw::send_time("E E", 20));
+    const std::string text = "FE FE 94 E0 17 45 20 45 FD";
+    EXPECT_TRUE(radio_took(text));
+    EXPECT_TRUE(wait_until([&] { return received_after(text, kPttOff); }, 2s));
+    EXPECT_FALSE(received_after(text, kStopCw));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ struct Point {
 // Places read off screenshots of the window at its first size.
 namespace screen {
 constexpr Point kConnect{1100, 19};        // " Connecter le Transceiver ", then " Déconnecter " under it
-constexpr Point kLamp{775, 17};            // the connection lamp's centre
+constexpr Point kLamp{858, 17};            // the connection lamp's centre
 constexpr Point kReadout{197, 207};        // the frequency readout, inside the VFO column
 constexpr Point kIdle{590, 650};           // empty space under the second column, inside the window
 constexpr Point kOutside{1250, 850};       // on the screen, beyond the window's corner

@@ -21,6 +21,8 @@ using namespace screen;
 
 const std::string kPttOn = "FE FE 94 E0 1C 00 01 FD";
 const std::string kPttOff = "FE FE 94 E0 1C 00 00 FD";
+const std::string kCwText = "FE FE 94 E0 17 ";
+const std::string kStopCw = "FE FE 94 E0 17 FF FD";
 constexpr Point kPttButton{150, 528};  // "RX ACTIF" / "TX ACTIF"
 constexpr Point kLock{325, 528};
 constexpr Rgb kLockOn{255, 145, 0};
@@ -164,11 +166,13 @@ protected:
 
     // After the `from`-th frame it read, the radio is keyed, then hears receive `limit` later (by
     // the times it read them), give or take the link's own spacing. Nothing when it never does.
+    // Keyed by push-to-talk, or by text for the radio's keyer.
+    static bool keys(const LoggedFrame& f) { return f.bytes == kPttOn || (f.bytes.rfind(kCwText, 0) == 0 && f.bytes != kStopCw); }
     std::optional<std::chrono::milliseconds> keyed_for(std::size_t from) {
         if (!radio_hears(radio, from, kPttOff, 6s)) return std::nullopt;
         const auto frames = radio.received_frames();
         const auto first = frames.begin() + static_cast<std::ptrdiff_t>(from);
-        const auto on = std::find_if(first, frames.end(), [](const LoggedFrame& f) { return f.bytes == kPttOn; });
+        const auto on = std::find_if(first, frames.end(), keys);
         const auto off = std::find_if(on, frames.end(), [](const LoggedFrame& f) { return f.bytes == kPttOff; });
         if (off == frames.end()) return std::nullopt;
         return std::chrono::duration_cast<std::chrono::milliseconds>(off->at - on->at);
@@ -246,6 +250,18 @@ TEST_F(UnattendedTransmit, TheTransmitLimitEndsEveryKindOfKeying) {
     expect_cut_at_three_seconds(from, "network client");
     EXPECT_TRUE(shows_receive(*program));
     EXPECT_TRUE(asks(client, "t\n", "0\n")) << client.received();
+
+    // The radio's keyer, fed by a client once the program has read CW and break-in from the
+    // radio: the keyer stopped first, then receive.
+    radio.control("mode 3 1");
+    radio.control("breakin 1");
+    std::string text = "b";
+    for (int word = 0; word < 40; ++word) text += " TEST";
+    from = radio.received_frames().size();
+    ASSERT_TRUE(wait_until([&] { return asks(client, text + "\n", "RPRT 0\n"); }, 12s)) << client.received();
+    expect_cut_at_three_seconds(from, "keyer");
+    EXPECT_TRUE(radio_hears(radio, from, kStopCw));
+    EXPECT_TRUE(shows_receive(*program));
 }
 
 // A crash while transmitting: the handler writes receive to the port before the process dies, and

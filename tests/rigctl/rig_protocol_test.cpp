@@ -50,6 +50,14 @@ TEST(RigProtocol, LinesAreAnsweredInThePlainOrTheExtendedForm) {
         {"\\chk_vfo", {}, "0\n"},
         {"\\get_powerstat", {}, "1\n"},
         {"\\get_lock_mode", {}, "0\nRPRT 0\n"},
+        {"b CQ TEST", done, "?RPRT 0\n"},
+        {"+b CQ  TEST", done, "?send_morse: CQ TEST\nRPRT 0\n"},
+        {"b CQ TEST", refused, "?RPRT -9\n"},
+        {"+\\stop_morse", done, "?stop_morse:\nRPRT 0\n"},
+        {"\\wait_morse", done, "?RPRT 0\n"},
+        {"l KEYSPD", {Status::ok, {"20"}}, "?20\n"},
+        {"+l KEYSPD", {Status::ok, {"20"}}, "?get_level: KEYSPD\nLevel Value: 20\nRPRT 0\n"},
+        {"L KEYSPD 25", done, "?RPRT 0\n"},
         {"q", {}, "RPRT 0\n<close>"},
         {"", {}, ""},
         {"# a comment", {}, ""},
@@ -67,6 +75,15 @@ TEST(RigProtocol, LinesAreAnsweredInThePlainOrTheExtendedForm) {
         {"l VOXGAIN", {}, "RPRT -1\n"},
         {"L STRENGTH 0.5", {}, "RPRT -1\n"},
         {"L AF 1.5", {}, "RPRT -1\n"},
+        {"b", {}, "RPRT -1\n"},
+        {"+\\send_morse", {}, "send_morse:\nRPRT -1\n"},
+        {"\\stop_morse now", {}, "RPRT -1\n"},
+        {"\\wait_morse 10", {}, "RPRT -1\n"},
+        // The keyer's speed is in whole WPM, from 1 to 99: not the 0-1 of the other levels.
+        {"L KEYSPD 0", {}, "RPRT -1\n"},
+        {"L KEYSPD 0.5", {}, "RPRT -1\n"},
+        {"L KEYSPD 120", {}, "RPRT -1\n"},
+        {"L KEYSPD", {}, "RPRT -1\n"},
         {"j", {}, "RPRT -4\n"},
         {"\\set_xit 10", {}, "RPRT -4\n"},
         {"ff", {}, "RPRT -4\n"},
@@ -106,6 +123,33 @@ TEST(RigProtocol, ArgumentsBecomeTheProgramsValues) {
     EXPECT_TRUE(std::get<SetPtt>(query_of("T 3")).on);
     EXPECT_EQ(std::get<SetLevel>(query_of("L RFPOWER 0.500000")).value, 0.5);
     EXPECT_EQ(std::get<GetLevel>(query_of("l STRENGTH")).level, Level::strength);
+
+    EXPECT_EQ(std::get<GetLevel>(query_of("l KEYSPD")).level, Level::keyer_speed);
+    const struct {
+        std::string line;
+        double wpm;
+    } speeds[] = {{"L KEYSPD 25", 25.0}, {"L KEYSPD 1", 1.0}, {"L KEYSPD 99", 99.0}, {"L KEYSPD 25.4", 25.4}};
+    for (const auto& c : speeds) {
+        const auto set = std::get<SetLevel>(query_of(c.line));
+        EXPECT_EQ(set.level, Level::keyer_speed) << c.line;
+        EXPECT_EQ(set.value, c.wpm) << c.line;
+    }
+
+    // The text is the rest of the line, its words one space apart and its case kept: the keyer
+    // upper-cases it later.
+    const struct {
+        std::string line;
+        std::string text;
+    } morse[] = {
+        {"b CQ TEST", "CQ TEST"},
+        {"\\send_morse  cq  de f4abc", "cq de f4abc"},
+        {"b\tCQ\t\tDE F4ABC K \r", "CQ DE F4ABC K"},
+        {"b 5NN #1", "5NN #1"},
+        {"b ^SK", "^SK"},
+    };
+    for (const auto& c : morse) EXPECT_EQ(std::get<SendMorse>(query_of(c.line)).text, c.text) << c.line;
+    EXPECT_TRUE(std::holds_alternative<StopMorse>(query_of("\\stop_morse")));
+    EXPECT_TRUE(std::holds_alternative<WaitMorse>(query_of("\\wait_morse")));
 }
 
 TEST(RigRadio, PassbandsPickTheNearestOfTheThreeFilters) {

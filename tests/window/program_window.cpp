@@ -162,6 +162,7 @@ void ProgramWindow::move_pointer(int x, int y) const { xdotool(pointer_to(x, y))
 void ProgramWindow::key_down(const std::string& key) const { xdotool("keydown " + key); }
 void ProgramWindow::key_up(const std::string& key) const { xdotool("keyup " + key); }
 void ProgramWindow::press_key(const std::string& key) const { xdotool("key " + key); }
+void ProgramWindow::type_text(const std::string& text) const { xdotool("type --delay 20 '" + text + "'"); }
 
 void ProgramWindow::take_keyboard() const {
     Display* display = x_display(display_);

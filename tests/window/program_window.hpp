@@ -74,6 +74,8 @@ public:
     void key_down(const std::string& key) const;
     void key_up(const std::string& key) const;
     void press_key(const std::string& key) const;
+    // Types text as a keyboard would, one key after the other (UTF-8; no single quote).
+    void type_text(const std::string& text) const;
     // Gives the window the keyboard, as a window manager does on a click: keys then reach it
     // wherever the pointer is (with no window manager, X sends them to the window under the pointer).
     void take_keyboard() const;

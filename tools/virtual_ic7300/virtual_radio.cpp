@@ -101,6 +101,13 @@ VirtualRadio::After VirtualRadio::control(const std::string& line) {
             state_.scope.on = value == "on";
             return After::keep_running;
         }
+    } else if (action == "breakin") {
+        // The operator sets break-in at the front panel: 0 off, 1 semi, 2 full.
+        unsigned value = 3;
+        if (words >> value && value <= 2) {
+            state_.break_in = static_cast<std::uint8_t>(value);
+            return After::keep_running;
+        }
     } else if (action == "silent") {
         silent_ = true;
         return After::keep_running;

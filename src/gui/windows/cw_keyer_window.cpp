@@ -15,6 +15,7 @@
 namespace {
 
 const ImU32 kNotice = IM_COL32(255, 167, 38, 255);
+const ImU32 kReady = IM_COL32(0, 230, 118, 255);
 const ImU32 kRefused = IM_COL32(229, 57, 53, 255);
 const ImU32 kSent = IM_COL32(120, 120, 120, 255);
 const ImU32 kLeft = IM_COL32(255, 235, 59, 255);
@@ -23,17 +24,20 @@ const ImU32 kStop = IM_COL32(183, 28, 28, 255);
 
 const char* const kBreakInNames[] = {"OFF", "SEMI", "FULL"};
 
-// Why nothing would be sent now, with the one click that mends the radio's side of it.
+// Last in the window, so that the controls above never move when it changes: whether text would
+// be sent now, and if not why, with the one click that mends the radio's side of it.
 void notice_row(RadioApp& app) {
     const auto blocked = cw_blocked(app);
-    if (!blocked) return;
+    if (!blocked) {
+        coloured_text("Prêt : le texte part au transceiver dès Entrée", kReady);
+        return;
+    }
     ImGui::PushTextWrapPos(0.0f);
     coloured_text(cw_refusal_text(*blocked), kNotice);
     ImGui::PopTextWrapPos();
     if ((*blocked == CwRefusal::not_cw_mode || *blocked == CwRefusal::break_in_off) &&
         text_button("Passer en CW (break-in SEMI)"))
         switch_to_cw(app);
-    ImGui::Separator();
 }
 
 void speed_row(RadioApp& app) {
@@ -136,7 +140,6 @@ void window_keys(RadioApp& app) {
 }  // namespace
 
 void draw_cw_keyer_content(RadioApp& app, std::string& typed) {
-    notice_row(app);
     speed_row(app);
     break_in_row(app);
     ImGui::Separator();
@@ -145,5 +148,7 @@ void draw_cw_keyer_content(RadioApp& app, std::string& typed) {
     stop_row(app);
     ImGui::Separator();
     memory_rows(app);
+    ImGui::Separator();
+    notice_row(app);
     window_keys(app);
 }
