@@ -15,6 +15,17 @@ using Commands = std::vector<LinkCommand>;
 
 constexpr RigClientId kLogger = 3;
 
+// An application of its own on a fake link, in CW with semi break-in.
+struct InCw {
+    RadioApp app{no_ports()};
+    FakeLink link;
+    InCw() {
+        link.attach(app);
+        app.state.mode = ic7300::Mode::cw;
+        app.state.break_in = 1;
+    }
+};
+
 class CwKeyingTest : public AppTest {
 protected:
     CwKeyingTest() {
@@ -47,11 +58,9 @@ TEST_F(CwKeyingTest, TextGoesOnlyWhenTheRadioWouldSendIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RadioApp fresh(no_ports());
-        FakeLink link;
-        link.attach(fresh);
-        fresh.state.mode = ic7300::Mode::cw;
-        fresh.state.break_in = 1;
+        InCw keyer;
+        RadioApp& fresh = keyer.app;
+        FakeLink& link = keyer.link;
         c.arrange(fresh);
         link.sent();
         EXPECT_EQ(send_cw_text(fresh, kOperatorAtWindow, "cq test"), c.refusal);
@@ -140,11 +149,9 @@ TEST_F(CwKeyingTest, NothingResumesAfterTheLinkOrTheTimeOut) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RadioApp fresh(no_ports());
-        FakeLink link;
-        link.attach(fresh);
-        fresh.state.mode = ic7300::Mode::cw;
-        fresh.state.break_in = 1;
+        InCw keyer;
+        RadioApp& fresh = keyer.app;
+        FakeLink& link = keyer.link;
         ASSERT_FALSE(send_cw_text(fresh, kOperatorAtWindow, "CQ CQ CQ DE F4ABC F4ABC F4ABC PSE K"));
         link.sent();
         c.interrupt(fresh, link);
@@ -152,7 +159,9 @@ TEST_F(CwKeyingTest, NothingResumesAfterTheLinkOrTheTimeOut) {
         std::erase_if(sent, [](const LinkCommand& command) { return std::holds_alternative<SetScopeOutput>(command); });
         EXPECT_EQ(sent, c.sent);
         EXPECT_FALSE(fresh.cw.queue.active());
-        if (c.status) EXPECT_EQ(fresh.status_text, c.status);
+        if (c.status) {
+            EXPECT_EQ(fresh.status_text, c.status);
+        }
     }
 }
 

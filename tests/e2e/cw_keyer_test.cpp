@@ -3,6 +3,8 @@
 // memories and call sign kept across a restart.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 
 #include "operator.hpp"
@@ -72,6 +74,23 @@ protected:
         ASSERT_TRUE(wait_until([&] { return !shows_notice(program); }, 5s));
     }
 
+    // The keyer sending a long line when the link ends: the radio hears the keyer's stop, then
+    // receive.
+    void end_while_sending(void (*end)(ProgramWindow&)) {
+        switch_to_cw();
+        const std::size_t before = radio->received_frames().size();
+        send_line("test test test test test test test test test test test test");
+        ASSERT_TRUE(wait_until([&] { return !texts_heard(*radio, before).empty(); }, 5s));
+        const std::size_t sending = radio->received_frames().size();
+        end(program);
+        ASSERT_TRUE(radio_hears(*radio, sending, kStopCw)) << "the keyer was not stopped";
+        ASSERT_TRUE(radio_hears(*radio, sending, "FE FE 94 E0 1C 00 00 FD")) << "no receive";
+        const auto frames = received(*radio, sending);
+        const auto stop = std::find(frames.begin(), frames.end(), kStopCw);
+        EXPECT_NE(std::find(stop, frames.end(), "FE FE 94 E0 1C 00 00 FD"), frames.end()) << "no receive after the stop";
+        EXPECT_TRUE(std::none_of(stop, frames.end(), [](const std::string& f) { return cw_text(f).has_value(); }));
+    }
+
     void send_line(const std::string& text) {
         program.click(kTextLine.x, kTextLine.y);
         program.type_text(text);
@@ -129,6 +148,20 @@ TEST_F(CwKeyerWindow, EscStopsTheKeyerAtOnceAndNothingMoreIsSent) {
     const std::size_t stopped = radio->received_frames().size();
     // The next chunk would have gone a second before the first one's end, some seconds on.
     EXPECT_FALSE(wait_until([&] { return !texts_heard(*radio, stopped).empty(); }, 8s)) << "text after the stop";
+}
+
+TEST_F(CwKeyerWindow, ADisconnectStopsTheKeyerBeforeReceive) {
+    end_while_sending([](ProgramWindow& p) { p.click(kConnect.x, kConnect.y); });
+}
+
+TEST_F(CwKeyerWindow, ClosingTheWindowStopsTheKeyerBeforeReceive) {
+    end_while_sending([](ProgramWindow& p) { p.request_close(); });
+    EXPECT_EQ(program.wait_for_exit(), 0);
+}
+
+TEST_F(CwKeyerWindow, TheSessionEndingStopsTheKeyerBeforeReceive) {
+    end_while_sending([](ProgramWindow& p) { p.send_signal(SIGTERM); });
+    EXPECT_TRUE(program.wait_for_exit().has_value());
 }
 
 TEST_F(CwKeyerWindow, TheSpeedSliderSetsTheRadiosKeyer) {

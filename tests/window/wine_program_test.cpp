@@ -33,6 +33,13 @@ constexpr int kScopeX = 672;
 constexpr int kScopeY = 19;
 constexpr int kScopeOnX = 508;
 constexpr int kScopeOnY = 504;
+// "Manip. CW" in the top bar, and the keyer window's text line at its first place.
+constexpr int kKeyerX = 745;
+constexpr int kKeyerY = 19;
+constexpr int kCwLineX = 530;
+constexpr int kCwLineY = 222;
+const std::string kCwText = "FE FE 94 E0 17 ";
+const std::string kStopCw = "FE FE 94 E0 17 FF FD";
 const std::string kPttOn = "FE FE 94 E0 1C 00 01 FD";
 const std::string kPttOff = "FE FE 94 E0 1C 00 00 FD";
 // COM10 and above open only through the device namespace.
@@ -150,6 +157,44 @@ TEST(ProgramUnderWine, TheScopeWindowSwitchesTheRadiosScopeOn) {
     program.screenshot("scope_switched_on.png");
     program.request_close();
     EXPECT_EQ(program.wait_for_exit(60s), 0);
+}
+
+// The keyer sends a typed line through the COM port, and the session ending meanwhile stops it
+// before receive.
+TEST(ProgramUnderWine, TheKeyerSendsATypedLineAndTheSessionEndStopsIt) {
+    const std::string port = "COM34";
+    VirtualRadioProcess radio({"--link", (wine_prefix() / "dosdevices" / "com34").string()});
+    ASSERT_TRUE(radio.ok());
+    ProgramWindow program(std::nullopt, {{"port_name", port}});
+    ASSERT_TRUE(program.wait_for_window(60s));
+    ASSERT_TRUE(connects(program, radio));
+    // The operator turns the radio to CW with break-in at its front panel; the program reads both.
+    radio.control("mode 3 1");
+    radio.control("breakin 1");
+    program.click(kKeyerX, kKeyerY);
+    program.click(kCwLineX, kCwLineY);
+    program.type_text("cq cq cq test test test test test test test test");
+    const auto text_heard = [&] {
+        const auto frames = received_bytes(radio);
+        return std::any_of(frames.begin(), frames.end(),
+                           [](const std::string& f) { return f.rfind(kCwText, 0) == 0 && f != kStopCw; });
+    };
+    // Refused until the program has read CW and break-in: the line stays typed, Enter again.
+    ASSERT_TRUE(wait_until([&] {
+        program.press_key("Return");
+        return wait_until(text_heard, 3s);
+    }, 30s)) << "the typed line never reached the radio";
+    const std::size_t keyed = received_bytes(radio).size();
+
+    const std::string end_session = "WINEPREFIX='" + wine_prefix().string() +
+                                    "' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' wine wineboot --end-session";
+    EXPECT_EQ(std::system(end_session.c_str()), 0);
+    EXPECT_TRUE(wait_until([&] { return heard_after(radio, keyed, kPttOff); }, 10s)) << "the radio was left transmitting";
+    const auto frames = received_bytes(radio);
+    const auto stop = std::find(frames.begin() + static_cast<std::ptrdiff_t>(keyed), frames.end(), kStopCw);
+    EXPECT_NE(stop, frames.end()) << "the keyer was not stopped";
+    EXPECT_NE(std::find(stop, frames.end(), kPttOff), frames.end()) << "receive before the keyer's stop";
+    EXPECT_TRUE(program.wait_for_exit(60s).has_value()) << "the program outlived the session";
 }
 
 int main(int argc, char** argv) {
