@@ -45,17 +45,18 @@ const char* cw_refusal_text(CwRefusal refusal) {
     return "";
 }
 
-std::optional<CwRefusal> cw_blocked(const RadioApp& app) {
+std::optional<CwRefusal> cw_blocked(const RadioApp& app, TransmitOwner who) {
     if (!app.link.connected) return CwRefusal::not_connected;
     if (!is_cw_mode(app.state.mode)) return CwRefusal::not_cw_mode;
     if (app.state.break_in == 0) return CwRefusal::break_in_off;
-    // Push-to-talk keyed by anyone: the keyer would send under someone else's transmission.
-    if (app.transmission.owner) return CwRefusal::transmitting;
+    // The keyer would send under someone else's transmission. A client that keys before it sends
+    // its text may: the transmission is its own.
+    if (app.transmission.owner && *app.transmission.owner != who) return CwRefusal::transmitting;
     return std::nullopt;
 }
 
 std::optional<CwRefusal> send_cw_text(RadioApp& app, TransmitOwner who, std::string_view text) {
-    if (const auto blocked = cw_blocked(app)) return blocked;
+    if (const auto blocked = cw_blocked(app, who)) return blocked;
     const std::string sendable = civ::cw::sendable_text(civ::cw::read_cw_text(text));
     if (sendable.find_first_not_of(" ^") == std::string::npos) return CwRefusal::nothing_sendable;
     app.cw.queue.add(who, sendable);

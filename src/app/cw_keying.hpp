@@ -1,7 +1,7 @@
 #pragma once
 // What the keyer's controls and the network clients' Morse requests do to the application. Text
-// goes to the radio's own keyer only in CW mode with break-in on, and never while a push-to-talk
-// transmission is on; the text's owner (the operator or the client that sent it) owns the
+// goes to the radio's own keyer only in CW mode with break-in on, and never under someone else's
+// push-to-talk transmission; the text's owner (the operator or the client that sent it) owns the
 // transmission it makes, and everything that ends a transmission stops the keyer first.
 #include <chrono>
 #include <cstdint>
@@ -18,8 +18,8 @@ enum class CwRefusal { not_connected, not_cw_mode, break_in_off, transmitting, n
 // The window's and the status line's words for it.
 const char* cw_refusal_text(CwRefusal refusal);
 
-// Why text cannot go to the keyer now, if it cannot.
-std::optional<CwRefusal> cw_blocked(const RadioApp& app);
+// Why text from `who` cannot go to the keyer now, if it cannot.
+std::optional<CwRefusal> cw_blocked(const RadioApp& app, TransmitOwner who);
 
 // Queues text (UTF-8, as typed) for the keyer and feeds it at once when the radio is free.
 // Characters it cannot send are left out; nothing is queued when it is refused.

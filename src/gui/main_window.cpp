@@ -185,9 +185,11 @@ void wait_for_wake_up(std::optional<FramePacer::Clock::time_point> at) {
     else glfwPollEvents();
 }
 
-void run_loop(GLFWwindow* window, RetainedRenderer& renderer, RadioApp& app, const StopRequests& stop_requests) {
+void run_loop(GLFWwindow* window, RetainedRenderer& renderer, RadioApp& app, const StopRequests& stop_requests,
+              std::string data_dir) {
     FramePacer pacer;
     ViewState view;
+    view.data_dir = std::move(data_dir);
     const auto closing = [&] { return glfwWindowShouldClose(window) || stop_requests.requested(); };
     while (!closing()) {
         wait_for_wake_up(pacer.next_wake_up(FramePacer::Clock::now()));
@@ -215,7 +217,7 @@ std::future<Fonts> start_building_fonts() {
 
 }  // namespace
 
-int run_main_window() {
+int run_main_window(std::string data_dir) {
     prefer_rasterizing_on_the_calling_thread();  // before any other thread may read the environment
     std::future<Fonts> building_fonts = start_building_fonts();
     glfwSetErrorCallback(remember_glfw_error);
@@ -280,7 +282,7 @@ int run_main_window() {
             glfwSetWindowShouldClose(window, GLFW_TRUE);
         };
         const SessionEnd session_end(window, run_exit);
-        run_loop(window, renderer, app, stop_requests);
+        run_loop(window, renderer, app, stop_requests, std::move(data_dir));
         run_exit();
     }
 

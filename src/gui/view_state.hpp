@@ -21,6 +21,8 @@ struct ViewState {
     bool show_cw_window = false;
     // The keyer's text line, typed ahead while the queue is sent.
     std::string cw_typed;
+    // Where memories.db and info.txt are, as chosen at start.
+    std::string data_dir;
 
     // The pointer rests on the VFO card: the wheel and the arrows tune, the step digit blinks.
     bool vfo_hovered = false;

@@ -53,7 +53,9 @@ TEST_F(CwKeyingTest, TextGoesOnlyWhenTheRadioWouldSendIt) {
         {"CW-R, full break-in", [](RadioApp& a) { a.state.mode = ic7300::Mode::cw_r, a.state.break_in = 2; }, std::nullopt},
         {"USB", [](RadioApp& a) { a.state.mode = ic7300::Mode::usb; }, CwRefusal::not_cw_mode},
         {"break-in off", [](RadioApp& a) { a.state.break_in = 0; }, CwRefusal::break_in_off},
-        {"push-to-talk on", [](RadioApp& a) { start_transmission(a, kOperatorAtWindow); }, CwRefusal::transmitting},
+        {"a client's push-to-talk on", [](RadioApp& a) { start_transmission(a, TransmitOwner{kLogger}); },
+         CwRefusal::transmitting},
+        {"the operator's own push-to-talk on", [](RadioApp& a) { start_transmission(a, kOperatorAtWindow); }, std::nullopt},
         {"no link", [](RadioApp& a) { a.link.connected = false; }, CwRefusal::not_connected},
     };
     for (const Case& c : cases) {

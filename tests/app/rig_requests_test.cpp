@@ -155,32 +155,35 @@ protected:
 
 // Text goes to the keyer only where the radio would send it; a refusal sends nothing and leaves
 // nothing queued to be sent later.
-TEST_F(KeyerRequestsTest, MorseIsSentOnlyInCwModeWithBreakInAndNoPushToTalk) {
+TEST_F(KeyerRequestsTest, MorseIsSentOnlyInCwModeWithBreakInAndNoOneElsesPushToTalk) {
+    enum class Keyed { nobody, the_client, the_operator };
     struct Case {
         const char* name;
         Mode mode;
         std::uint8_t break_in;
         bool connected;
-        bool client_keyed;  // a client's T 1 is on
+        Keyed keyed;  // whose push-to-talk is on
         std::string text;
         std::string answer;
         std::vector<LinkCommand> sent;
     };
     const std::vector<Case> cases = {
-        {"CW with semi break-in", Mode::cw, 1, true, false, "cq de f4abc", "", {SendCw{"CQ DE F4ABC"}}},
-        {"CW-R with full break-in", Mode::cw_r, 2, true, false, "Test été", "", {SendCw{"TEST ETE"}}},
-        {"characters the keyer lacks left out", Mode::cw, 1, true, false, "5nn_tu~", "", {SendCw{"5NNTU"}}},
-        {"not in CW", Mode::usb, 1, true, false, "cq", "RPRT -9", {}},
-        {"break-in off", Mode::cw, 0, true, false, "cq", "RPRT -9", {}},
-        {"no radio", Mode::cw, 1, false, false, "cq", "RPRT -9", {}},
-        {"push-to-talk on", Mode::cw, 1, true, true, "cq", "RPRT -9", {}},
-        {"nothing the keyer can send", Mode::cw, 1, true, false, "~ _ ~", "RPRT -9", {}},
+        {"CW with semi break-in", Mode::cw, 1, true, Keyed::nobody, "cq de f4abc", "", {SendCw{"CQ DE F4ABC"}}},
+        {"CW-R with full break-in", Mode::cw_r, 2, true, Keyed::nobody, "Test été", "", {SendCw{"TEST ETE"}}},
+        {"characters the keyer lacks left out", Mode::cw, 1, true, Keyed::nobody, "5nn_tu~", "", {SendCw{"5NNTU"}}},
+        {"not in CW", Mode::usb, 1, true, Keyed::nobody, "cq", "RPRT -9", {}},
+        {"break-in off", Mode::cw, 0, true, Keyed::nobody, "cq", "RPRT -9", {}},
+        {"no radio", Mode::cw, 1, false, Keyed::nobody, "cq", "RPRT -9", {}},
+        {"the operator's push-to-talk on", Mode::cw, 1, true, Keyed::the_operator, "cq", "RPRT -9", {}},
+        {"its own push-to-talk on", Mode::cw, 1, true, Keyed::the_client, "cq", "", {SendCw{"CQ"}}},
+        {"nothing the keyer can send", Mode::cw, 1, true, Keyed::nobody, "~ _ ~", "RPRT -9", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         app->state.mode = c.mode;
         app->state.break_in = c.break_in;
-        if (c.client_keyed) ask(rig::SetPtt{true});
+        if (c.keyed == Keyed::the_client) ask(rig::SetPtt{true});
+        if (c.keyed == Keyed::the_operator) toggle_transmitting(*app);
         app->link.connected = c.connected;
         sent();
         EXPECT_EQ(ask(rig::SendMorse{c.text}), c.answer);

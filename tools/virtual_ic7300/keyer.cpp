@@ -4,12 +4,14 @@
 #include <cstdio>
 
 #include "comm/cw_text.hpp"
+#include "common/ic7300.hpp"
 
 namespace vradio {
 
 namespace {
 
-constexpr std::uint8_t kCw = 0x03, kCwReverse = 0x07;
+constexpr std::uint8_t kCw = ic7300::code_of(ic7300::Mode::cw);
+constexpr std::uint8_t kCwReverse = ic7300::code_of(ic7300::Mode::cw_r);
 constexpr std::uint8_t kKeyerSpeed = 0x0C;
 // Semi break-in holds the transmitter this long after the last element, as the radio's default
 // delay does; full break-in drops it at once.

@@ -29,7 +29,7 @@ bool begin_window(const std::string& title, bool& open, ImVec2 position, ImVec2 
 }
 
 void wiki_window(RadioApp& app, ViewState& view) {
-    if (begin_window(wiki_window_title(), view.show_wiki_window, ImVec2(620, 70), ImVec2(540, 420), 0)) draw_wiki_content(app.info_text);
+    if (begin_window(wiki_window_title(), view.show_wiki_window, ImVec2(620, 70), ImVec2(540, 420), 0)) draw_wiki_content(app.info_text, view.data_dir);
     ImGui::End();
 }
 

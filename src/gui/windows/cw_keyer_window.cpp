@@ -27,7 +27,7 @@ const char* const kBreakInNames[] = {"OFF", "SEMI", "FULL"};
 // Last in the window, so that the controls above never move when it changes: whether text would
 // be sent now, and if not why, with the one click that mends the radio's side of it.
 void notice_row(RadioApp& app) {
-    const auto blocked = cw_blocked(app);
+    const auto blocked = cw_blocked(app, kOperatorAtWindow);
     if (!blocked) {
         coloured_text("Prêt : le texte part au transceiver dès Entrée", kReady);
         return;
@@ -110,11 +110,12 @@ void stop_row(RadioApp& app) {
 }
 
 void memory_rows(RadioApp& app) {
-    text("Mémoires (F1 à F8) — {INDICATIF} : " + (app.cw.callsign.empty() ? std::string("à régler dans Configuration COM")
-                                                                          : app.cw.callsign));
+    std::string heading = "Mémoires (F1 à F8) — {INDICATIF} : ";
+    heading += app.cw.callsign.empty() ? std::string_view("à régler dans Configuration COM") : app.cw.callsign;
+    text(heading);
     for (std::size_t slot = 0; slot < app.cw.memories.size(); ++slot) {
         ImGui::PushID(static_cast<int>(slot));
-        const std::string label = "M" + std::to_string(slot + 1);
+        const std::string label = std::string("M").append(std::to_string(slot + 1));
         if (ImGui::Button(label.c_str(), ImVec2(40.0f, 0.0f))) {
             if (const auto refused = send_cw_memory(app, slot)) app.status_text = cw_refusal_text(*refused);
         }
