@@ -33,8 +33,9 @@ Result<DataDirChoice> enter_data_dir(const std::optional<std::filesystem::path>&
     facts.asked = asked;
     facts.start_dir = std::filesystem::current_path(error);
     facts.start_dir_has_store = std::filesystem::exists(facts.start_dir / kStoreFileName, error);
-    facts.installed = running_installed();
-    facts.per_user_dir = per_user_data_dir();
+    // The system is asked only when the rule gets that far: nothing to look up for a store in place.
+    facts.installed = !asked && !facts.start_dir_has_store && running_installed();
+    if (facts.installed) facts.per_user_dir = per_user_data_dir();
     DataDirChoice choice = choose_data_dir(facts);
     if (choice.source == DataDirSource::start_dir) return choice;
     // An asked directory must exist already: a typing error must not scatter a new store.
