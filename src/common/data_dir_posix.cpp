@@ -18,7 +18,7 @@ bool running_installed() {
 }
 
 std::optional<std::filesystem::path> per_user_data_dir() {
-    // A relative XDG_DATA_HOME is invalid and is ignored, as the specification of it says.
+    // A relative XDG_DATA_HOME is not a usable place: it is ignored and the home directory is used.
     if (const char* data_home = std::getenv("XDG_DATA_HOME"); data_home && data_home[0] == '/')
         return std::filesystem::path(data_home) / "orvane-kestrin";
     if (const char* home = std::getenv("HOME"); home && home[0] == '/')
