@@ -228,6 +228,9 @@ int run_main_window(std::string data_dir) {
     }
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    // The desktop entry's StartupWMClass: docks and task bars match the window to its icon by it.
+    glfwWindowHintString(GLFW_X11_CLASS_NAME, "orvane-kestrin");
+    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, "orvane-kestrin");
     GLFWwindow* window = glfwCreateWindow(1200, 800, kWindowTitle, nullptr, nullptr);
     if (!window) {
         std::fprintf(stderr, "orvane-kestrin: impossible de créer une fenêtre OpenGL 3 : %s\n", g_glfw_error.c_str());
