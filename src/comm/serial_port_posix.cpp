@@ -1,8 +1,11 @@
 // Serial port on POSIX terminals (USB adapters and pseudo-terminals alike), through termios.
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -10,6 +13,7 @@
 #include <cstring>
 #include <utility>
 
+#include "comm/port_permission.hpp"
 #include "comm/serial_port.hpp"
 
 namespace {
@@ -33,6 +37,24 @@ std::optional<speed_t> termios_speed(std::uint32_t baud) {
         case 921600: return B921600;
         default: return std::nullopt;
     }
+}
+
+// The group the device belongs to (dialout on Debian) and this account's name, for the advice.
+std::string permission_advice_for(const std::string& name) {
+    std::string group = "dialout";
+    char buffer[4096];
+    struct stat device {};
+    struct group group_entry {};
+    struct group* found_group = nullptr;
+    if (::stat(name.c_str(), &device) == 0 &&
+        ::getgrgid_r(device.st_gid, &group_entry, buffer, sizeof buffer, &found_group) == 0 && found_group)
+        group = found_group->gr_name;
+    std::string user;
+    struct passwd user_entry {};
+    struct passwd* found_user = nullptr;
+    if (::getpwuid_r(::geteuid(), &user_entry, buffer, sizeof buffer, &found_user) == 0 && found_user)
+        user = found_user->pw_name;
+    return port_permission_advice(group, user);
 }
 
 int remaining_ms(Clock::time_point deadline) {
@@ -121,6 +143,10 @@ Result<std::unique_ptr<SerialPort>> open_serial_port(const std::string& name, st
     if (!speed) return Error{os_error_text(EINVAL)};
 
     const int fd = ::open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EPERM)) {
+        const int code = errno;
+        return Error{os_error_text(code) + permission_advice_for(name)};
+    }
     if (fd < 0) return last_os_error();
     // flock also stops a second opener with root rights, whom TIOCEXCL lets through.
     const bool ready = ::ioctl(fd, TIOCEXCL) == 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&

@@ -1,5 +1,9 @@
 // The POSIX serial port on a pseudo-terminal the test holds the other end of.
 #include <gtest/gtest.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include "comm/serial_port.hpp"
 #include "support/hex.hpp"
@@ -118,6 +122,53 @@ TEST(SerialPortOpen, FailuresCarryTheSystemText) {
 
     auto not_a_terminal = open_serial_port("/dev/null", 115200, 10ms);
     EXPECT_FALSE(not_a_terminal.ok());
+}
+
+// An account the device's group does not admit is told the command that lets it in, with the
+// device's own group and the account's name. Root opens anything, so as root the attempt is made
+// by a child that has become "nobody"; otherwise the device is made unreadable to its owner.
+TEST(SerialPortOpen, ARefusedAccountIsToldWhichGroupToJoin) {
+    PseudoTerminal line;
+    ASSERT_TRUE(line.ok());
+    struct stat device {};
+    ASSERT_EQ(::stat(line.slave_path().c_str(), &device), 0);
+    const group* device_group = ::getgrgid(device.st_gid);
+    ASSERT_NE(device_group, nullptr);
+    const std::string group_name = device_group->gr_name;
+    const bool as_root = ::geteuid() == 0;
+    const passwd* account = as_root ? ::getpwnam("nobody") : ::getpwuid(::geteuid());
+    ASSERT_NE(account, nullptr);
+    const uid_t account_id = account->pw_uid;
+    const std::string account_name = account->pw_name;
+    if (!as_root) {
+        ASSERT_EQ(::chmod(line.slave_path().c_str(), 0), 0);
+    }
+
+    int pipe_ends[2];
+    ASSERT_EQ(::pipe(pipe_ends), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipe_ends[0]);
+        if (as_root && (::setgroups(0, nullptr) != 0 || ::setgid(account->pw_gid) != 0 || ::setuid(account_id) != 0))
+            ::_exit(2);
+        const auto opened = open_serial_port(line.slave_path(), 115200, 10ms);
+        const std::string text = opened.ok() ? "opened" : opened.error();
+        (void)!::write(pipe_ends[1], text.data(), text.size());
+        ::_exit(0);
+    }
+    ::close(pipe_ends[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
+    ::close(pipe_ends[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child could not become " << account_name;
+
+    EXPECT_EQ(text, "Permission denied (os error 13) : ce compte n'est pas dans le groupe " + group_name +
+                        ". Tapez « sudo usermod -aG " + group_name + " " + account_name +
+                        " » dans un terminal, puis rouvrez la session.");
 }
 
 }  // namespace
