@@ -1,10 +1,14 @@
 // The Windows program under Wine: its window, a connection through a COM port of the Wine prefix
-// to the virtual transceiver, wheel tuning, and a window-manager close that saves the settings.
-// Usage: wine_program_tests WINE_RUN PROGRAM.exe (run under Xvfb by the Windows build's tests).
+// to the virtual transceiver, wheel tuning, and a window-manager close that saves the settings;
+// and its installer, installing, starting from the Start menu and uninstalling in a fresh prefix.
+// Usage: wine_program_tests WINE_RUN PROGRAM.exe [SETUP.exe] (run under Xvfb by the Windows
+// build's tests).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "database/station_db.hpp"
 #include "program_window.hpp"
@@ -17,6 +21,9 @@ using namespace std::chrono_literals;
 
 std::string g_wine_run;
 std::string g_program;
+std::string g_setup;
+// What ProgramWindow starts: the program itself unless a test says otherwise.
+std::vector<std::string> g_command;
 
 constexpr std::size_t kBurstLength = 19;
 // " Connecter le Transceiver " at the right end of the top bar of a 1200-wide window.
@@ -80,7 +87,7 @@ bool connects(const ProgramWindow& program, VirtualRadioProcess& radio) {
 
 }  // namespace
 
-std::vector<std::string> program_command() { return {g_wine_run, g_program}; }
+std::vector<std::string> program_command() { return g_command.empty() ? std::vector{g_wine_run, g_program} : g_command; }
 
 TEST(ProgramUnderWine, OpensConnectsThroughComTunesAndClosesCleanly) {
     VirtualRadioProcess radio({"--link", (wine_prefix() / "dosdevices" / "com31").string()});
@@ -197,13 +204,113 @@ TEST(ProgramUnderWine, TheKeyerSendsATypedLineAndTheSessionEndStopsIt) {
     EXPECT_TRUE(program.wait_for_exit(60s).has_value()) << "the program outlived the session";
 }
 
+// A Windows of its own for the installer, made fresh by the Wine runner at the first command.
+class InstallerUnderWine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (g_setup.empty()) GTEST_SKIP() << "no installer named on the command line";
+        prefix = std::filesystem::absolute(std::filesystem::path(g_program).parent_path() / "installer-prefix");
+        (void)run("wineserver -k 2>/dev/null");
+        std::filesystem::remove_all(prefix);
+        ::setenv("KESTRIN_WINE_PREFIX", prefix.c_str(), 1);
+    }
+    void TearDown() override {
+        g_command.clear();
+        ::unsetenv("KESTRIN_WINE_PREFIX");
+    }
+
+    // A shell command with the prefix's environment; its exit status.
+    int run(const std::string& command) const {
+        const std::string line = "WINEPREFIX='" + prefix.string() + "' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' " +
+                                 "KESTRIN_WINE_PREFIX='" + prefix.string() + "' " + command;
+        const int status = std::system(line.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // Waits until every program of the prefix has ended (an uninstaller runs from a copy of itself).
+    bool all_ended() const { return run("timeout 120 wineserver -w") == 0; }
+
+    std::filesystem::path drive_c() const { return prefix / "drive_c"; }
+    std::filesystem::path install_dir() const { return drive_c() / "Program Files" / "Orvane Kestrin"; }
+    std::filesystem::path shortcut() const {
+        return drive_c() / "ProgramData" / "Microsoft" / "Windows" / "Start Menu" / "Programs" / "Orvane Kestrin.lnk";
+    }
+    // %APPDATA%\Orvane Kestrin of the prefix's one user.
+    std::filesystem::path data_dir() const {
+        for (const auto& user : std::filesystem::directory_iterator(drive_c() / "users"))
+            if (user.path().filename() != "Public") return user.path() / "AppData" / "Roaming" / "Orvane Kestrin";
+        return {};
+    }
+    // Whether the system's list of installed programs has the program, read from the registry's file.
+    bool listed_as_installed() const {
+        std::ifstream file(prefix / "system.reg");
+        const std::string registry{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        const auto key = registry.find("[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\Orvane Kestrin]");
+        if (key == std::string::npos) return false;
+        const std::string entry = registry.substr(key, registry.find("\n\n", key) - key);
+        return entry.find("\"DisplayName\"=\"Orvane Kestrin\"") != std::string::npos &&
+               entry.find("\"UninstallString\"=\"\\\"C:\\\\Program Files\\\\Orvane Kestrin\\\\uninstall.exe\\\"\"") !=
+                   std::string::npos;
+    }
+
+    std::filesystem::path prefix;
+};
+
+TEST_F(InstallerUnderWine, InstallsStartsFromTheStartMenuKeepsDataInAppDataAndUninstallsKeepingIt) {
+    ASSERT_EQ(run("'" + g_wine_run + "' '" + g_setup + "' /S"), 0);
+    ASSERT_TRUE(all_ended());
+    for (const char* file : {"orvane-kestrin.exe", "orvane-kestrin.installed", "uninstall.exe", "DejaVuSans.ttf"})
+        EXPECT_TRUE(std::filesystem::exists(install_dir() / file)) << file;
+    ASSERT_TRUE(std::filesystem::exists(shortcut()));
+    EXPECT_TRUE(listed_as_installed());
+
+    // Started as the Start menu starts it: from its shortcut, in the installation folder.
+    g_command = {g_wine_run, "start", "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Orvane Kestrin.lnk"};
+    {
+        ProgramWindow program;
+        ASSERT_TRUE(program.wait_for_window(90s));
+        EXPECT_TRUE(wait_until([&] { return std::filesystem::exists(data_dir() / "info.txt"); }, 20s));
+        program.request_close();
+        ASSERT_TRUE(all_ended());
+    }
+    ASSERT_TRUE(std::filesystem::exists(data_dir() / "memories.db"));
+    EXPECT_FALSE(std::filesystem::exists(install_dir() / "memories.db"));
+    EXPECT_FALSE(std::filesystem::exists(install_dir() / "info.txt"));
+
+    // The operator picks the radio's port; the next start connects through it.
+    const std::string port = "COM35";
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(data_dir());
+    ASSERT_TRUE(StationDb::save_settings({{"port_name", port}}).ok());
+    std::filesystem::current_path(previous);
+    {
+        VirtualRadioProcess radio({"--link", (prefix / "dosdevices" / "com35").string()});
+        ASSERT_TRUE(radio.ok());
+        ProgramWindow program;
+        ASSERT_TRUE(program.wait_for_window(90s));
+        ASSERT_TRUE(connects(program, radio));
+        program.screenshot("installed_connected.png");
+        program.request_close();
+        ASSERT_TRUE(all_ended());
+    }
+    EXPECT_EQ(settings_in(data_dir()).at("port_name"), port);
+
+    ASSERT_EQ(run("'" + g_wine_run + "' '" + (install_dir() / "uninstall.exe").string() + "' /S"), 0);
+    ASSERT_TRUE(all_ended());
+    EXPECT_FALSE(std::filesystem::exists(install_dir())) << "the program's folder outlived the uninstaller";
+    EXPECT_FALSE(std::filesystem::exists(shortcut()));
+    EXPECT_FALSE(listed_as_installed());
+    EXPECT_TRUE(std::filesystem::exists(data_dir() / "memories.db")) << "the uninstaller took the operator's data";
+    EXPECT_TRUE(std::filesystem::exists(data_dir() / "info.txt"));
+}
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: wine_program_tests WINE_RUN PROGRAM.exe\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: wine_program_tests WINE_RUN PROGRAM.exe [SETUP.exe]\n");
         return 2;
     }
     g_wine_run = argv[1];
     g_program = argv[2];
+    if (argc == 4) g_setup = argv[3];
     return RUN_ALL_TESTS();
 }
