@@ -260,42 +260,47 @@ int run_main_window(std::string data_dir) {
     ImGui_ImplGlfw_InitForOpenGL(window, true);
     glfwSetKeyCallback(window, on_key_event);
     glfwSetMouseButtonCallback(window, on_button_event);
-    ImGui_ImplOpenGL3_Init("#version 130");
-    // Once the atlas is in the texture, the font files and the program's own copy of the pixels
-    // are only weight.
-    ImGui_ImplOpenGL3_CreateDeviceObjects();
-    set_pixel_texture_maker(make_gl_pixel_texture);
-    io.Fonts->ClearTexData();
-    io.Fonts->ClearInputData();
-    io.GetClipboardTextFn = get_clipboard;
-    io.SetClipboardTextFn = set_clipboard;
-    io.ClipboardUserData = window;
+    // The toolkit loads OpenGL's functions from libGL.so.1 at run time; without it nothing can be drawn.
+    const bool drawing = ImGui_ImplOpenGL3_Init("#version 130");
+    if (!drawing) {
+        std::fprintf(stderr, "orvane-kestrin: impossible de charger OpenGL (libGL.so.1)\n");
+        presenter.reset();  // its objects go while their context is current
+    } else {
+        // Once the atlas is in the texture, the font files and the program's own copy of the pixels
+        // are only weight.
+        ImGui_ImplOpenGL3_CreateDeviceObjects();
+        set_pixel_texture_maker(make_gl_pixel_texture);
+        io.Fonts->ClearTexData();
+        io.Fonts->ClearInputData();
+        io.GetClipboardTextFn = get_clipboard;
+        io.SetClipboardTextFn = set_clipboard;
+        io.ClipboardUserData = window;
 
-    {
-        // Ctrl-C or a termination request closes the window like the operator does.
-        const StopRequests stop_requests([] { glfwPostEmptyEvent(); });
-        AppServices services;
-        services.repaint = request_repaint;
-        RadioApp app(std::move(services));
-        RetainedRenderer renderer(std::move(presenter), kClearColour);
-        bool exited = false;
-        const auto run_exit = [&] {
-            if (std::exchange(exited, true)) return;
-            app.on_exit();
-            glfwSetWindowShouldClose(window, GLFW_TRUE);
-        };
-        const SessionEnd session_end(window, run_exit);
-        run_loop(window, renderer, app, stop_requests, std::move(data_dir));
-        run_exit();
+        {
+            // Ctrl-C or a termination request closes the window like the operator does.
+            const StopRequests stop_requests([] { glfwPostEmptyEvent(); });
+            AppServices services;
+            services.repaint = request_repaint;
+            RadioApp app(std::move(services));
+            RetainedRenderer renderer(std::move(presenter), kClearColour);
+            bool exited = false;
+            const auto run_exit = [&] {
+                if (std::exchange(exited, true)) return;
+                app.on_exit();
+                glfwSetWindowShouldClose(window, GLFW_TRUE);
+            };
+            const SessionEnd session_end(window, run_exit);
+            run_loop(window, renderer, app, stop_requests, std::move(data_dir));
+            run_exit();
+        }
+        set_pixel_texture_maker(nullptr);
+        ImGui_ImplOpenGL3_Shutdown();
     }
-
-    set_pixel_texture_maker(nullptr);
-    ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplGlfw_Shutdown();
     ImGui::DestroyContext();
     g_frame_input = nullptr;
     frame_input.reset();  // its cursors go before the window system does
     glfwDestroyWindow(window);
     glfwTerminate();
-    return 0;
+    return drawing ? 0 : 1;
 }
