@@ -27,5 +27,8 @@ kestrin_windows_library(CURL
   LIBRARIES ${prefix}/lib/libcurl.a ws2_32 crypt32 bcrypt secur32 advapi32 iphlpapi
   INCLUDES ${prefix}/include
   DEFINITIONS CURL_STATICLIB)
+kestrin_windows_library(JSON INCLUDES ${prefix}/include)
+kestrin_windows_library(CIVETWEB LIBRARIES ${prefix}/lib/libcivetweb.a ws2_32 INCLUDES ${prefix}/include)
+kestrin_windows_library(QRENCODE LIBRARIES ${prefix}/lib/libqrencode.a INCLUDES ${prefix}/include)
 
 list(APPEND CMAKE_PREFIX_PATH ${prefix})

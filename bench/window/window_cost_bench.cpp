@@ -1,14 +1,17 @@
 // What the real window costs, under the X server it is started from (window_cost.sh gives it an
 // Xvfb of its own): CPU, frames shown per second and memory, first connected to the virtual
-// IC-7300 with its S-meter moving after every window was opened once, then offline and idle;
-// and the time from start to the first frame in an empty directory.
+// IC-7300 with its S-meter moving after every window was opened once, then with the scope open,
+// then with the scope shown on one browser page instead (and the bytes a second the page is sent),
+// then offline and idle; and the time from start to the first frame in an empty directory.
 //
 // Usage: window_cost_bench [seconds [program]]
 //   seconds  length of each measurement (default 20)
 //   program  another build of orvane-kestrin to measure, e.g. an earlier one to compare with
+#include <civetweb.h>
 #include <stdlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +32,8 @@ using namespace std::chrono_literals;
 
 constexpr const char* kTitle = "Orvane --Kestrin-- - V14.51.0";
 constexpr int kStartRuns = 5;
+// Where the program serves its browser page in the runs.
+constexpr int kWebPort = 7399;
 
 // Points of the 1200 x 800 window: the top bar's window buttons, its link button, and a place
 // outside the window for the pointer to rest.
@@ -59,6 +64,7 @@ struct Cost {
     double frames_per_second = 0.0;
     double pixels_per_frame = 0.0;
     ResidentMemory memory;
+    double page_bytes_per_second = 0.0;
 };
 
 Cost measure(XFrameWatch& watch, pid_t pid, std::chrono::seconds length) {
@@ -105,7 +111,8 @@ bool set_port(const std::filesystem::path& workdir, const std::string& port) {
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(workdir);
     (void)StationDb::initialize_database();
-    const bool saved = StationDb::save_settings({{"port_name", port}}).ok();
+    const bool saved =
+        StationDb::save_settings({{"port_name", port}, {"web_enabled", "1"}, {"web_port", std::to_string(kWebPort)}}).ok();
     std::filesystem::current_path(previous);
     return saved;
 }
@@ -117,8 +124,38 @@ bool wait_for_file(const std::filesystem::path& path) {
 
 std::string g_program = KESTRIN_PROGRAM;
 
-// Connected, every window opened once; with `scope`, the scope left open, its sweeps streaming.
-std::optional<Cost> connected_cost(XFrameWatch& watch, std::chrono::seconds length, bool scope) {
+// A browser page's socket that asks for the scope and counts what it is sent.
+class CountingPage {
+public:
+    CountingPage() {
+        mg_init_library(0);
+        char error[256] = "";
+        const std::string origin = "http://127.0.0.1:" + std::to_string(kWebPort);
+        connection_ = mg_connect_websocket_client("127.0.0.1", kWebPort, 0, error, sizeof error, "/ws", origin.c_str(),
+                                                  on_data, nullptr, this);
+        const std::string scope_on = R"({"type":"scope","on":true})";
+        if (connection_) mg_websocket_client_write(connection_, MG_WEBSOCKET_OPCODE_TEXT, scope_on.data(), scope_on.size());
+    }
+    ~CountingPage() {
+        if (connection_) mg_close_connection(connection_);
+    }
+    bool opened() const { return connection_ != nullptr; }
+    std::uint64_t bytes() const { return bytes_.load(); }
+
+private:
+    static int on_data(mg_connection*, int, char*, std::size_t length, void* user) {
+        static_cast<CountingPage*>(user)->bytes_ += length;
+        return 1;
+    }
+    mg_connection* connection_ = nullptr;
+    std::atomic<std::uint64_t> bytes_{0};
+};
+
+enum class Scope { closed, window, page };
+
+// Connected, every window opened once; then the scope left open in the window, or shown on a
+// browser page only, its sweeps streaming.
+std::optional<Cost> connected_cost(XFrameWatch& watch, std::chrono::seconds length, Scope scope) {
     TempDirectory directory;
     const std::filesystem::path port = directory.path() / "ic7300";
     ChildProcess radio({VIRTUAL_IC7300, "--link", port.string()}, directory.path());
@@ -134,10 +171,15 @@ std::optional<Cost> connected_cost(XFrameWatch& watch, std::chrono::seconds leng
         click(watch, x, kBarY);
         watch.watch_until(Clock::now() + 300ms);
     }
-    if (scope) click(watch, kScopeButtonX, kBarY);
+    if (scope == Scope::window) click(watch, kScopeButtonX, kBarY);
+    std::optional<CountingPage> page;
+    if (scope == Scope::page && !page.emplace().opened()) return std::nullopt;
     move_pointer_away();
     watch.watch_until(Clock::now() + 3s);
-    const Cost cost = measure(watch, program.pid(), length);
+    const std::uint64_t bytes_before = page ? page->bytes() : 0;
+    Cost cost = measure(watch, program.pid(), length);
+    if (page) cost.page_bytes_per_second = static_cast<double>(page->bytes() - bytes_before) / static_cast<double>(length.count());
+    page.reset();
     program.stop();
     watch.reset();
     return cost;
@@ -156,13 +198,17 @@ int main(int argc, char** argv) {
     move_pointer_away();
 
     std::printf("%-40s %6s %9s %12s %9s %9s\n", "", "CPU %", "frames/s", "pixels/frame", "anon MB", "RSS MB");
-    for (const bool scope : {false, true}) {
+    for (const Scope scope : {Scope::closed, Scope::window, Scope::page}) {
         const std::optional<Cost> connected = connected_cost(watch, length, scope);
         if (!connected) {
             std::fprintf(stderr, "the connected run did not start\n");
             return 1;
         }
-        print(scope ? "scope open, 15 sweeps/s" : "connected, S-meter moving, windows seen", *connected);
+        print(scope == Scope::closed   ? "connected, S-meter moving, windows seen"
+              : scope == Scope::window ? "scope open, 15 sweeps/s"
+                                       : "scope on one browser page, window's closed",
+              *connected);
+        if (scope == Scope::page) std::printf("  the page was sent %.0f bytes a second\n", connected->page_bytes_per_second);
     }
 
     std::vector<double> starts;

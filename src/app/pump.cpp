@@ -6,6 +6,7 @@
 #include "app/cw_keying.hpp"
 #include "app/operator_actions.hpp"
 #include "app/rig_requests.hpp"
+#include "app/web_pages.hpp"
 #include "app/scope_actions.hpp"
 
 namespace {
@@ -188,11 +189,14 @@ PumpResult pump(RadioApp& app, Clock::time_point now) {
     const RigRequestsServed served = serve_rig_requests(app, now);
     result.taken |= served.any;
     mark(served.shown);
+    const WebPagesServed pages = serve_web_pages(app, now);
+    result.taken |= pages.any;
+    mark(pages.shown);
     if (watch_scope_silence(app, now)) mark(ShownChange::other);
     if (keep_cw_going(app, now)) mark(ShownChange::other);
 
     for (const auto wait : {app.until_reconnect(now), until_client_vfo_choice(app, now), until_scope_silence(app, now),
-                            until_cw_due(app, now)}) {
+                            until_cw_due(app, now), until_page_silence(app, now)}) {
         if (!wait) continue;
         const Clock::time_point due = now + *wait;
         result.next_run = result.next_run ? std::min(*result.next_run, due) : due;

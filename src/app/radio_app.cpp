@@ -23,6 +23,7 @@ RadioApp::RadioApp(AppServices services) : services_(std::move(services)) {
     info_text = load_info_text();
     last_local_change = Clock::now();
     apply_rig_control();
+    apply_web_remote();
 }
 
 void RadioApp::describe_ports() {
@@ -71,6 +72,8 @@ void RadioApp::on_exit() {
     // No client may key the radio once the exit has begun; every client is closed, the port freed.
     rig.stop();
     disconnect();
+    // After receive is on its way: no page acts once the exit has begun, nothing is pumped now.
+    web.stop();
     // A transmitting radio must be back in receive before the process ends: give the worker a
     // bounded moment to write the queued commands and close the port.
     if (link.handle) link.handle->wait_until_ended(std::chrono::milliseconds(500));

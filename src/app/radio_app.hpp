@@ -19,6 +19,7 @@
 #include "app/radio_state.hpp"
 #include "app/rig_control.hpp"
 #include "app/scope_state.hpp"
+#include "app/web_remote.hpp"
 #include "app/station_lists.hpp"
 #include "app/transmission.hpp"
 #include "common/url_opener.hpp"
@@ -81,6 +82,7 @@ public:
     // ---- Subsystems ----------------------------------------------------------------------------
     LinkSession link;
     RigControl rig;
+    WebRemote web;
     Transmission transmission;
     StationLists lists;
     MemoryForm memory_form;
@@ -114,6 +116,7 @@ public:
 
     // Opens a web search for a station ("{name} {kHz} kHz") in the browser.
     void search_station_on_web(std::string_view name, std::uint64_t hz) const;
+    void open_in_browser(const std::string& url) const { services_.open_url(url); }
 
     // ---- Connection ----------------------------------------------------------------------------
     // The connect button: also ends any automatic reconnection. False when the port did not open
@@ -132,6 +135,9 @@ public:
     // Starts, restarts or stops the server to match `rig.settings`; a transmission a client
     // keyed ends with the old server.
     void apply_rig_control();
+    // The same for the browser pages' server; a transmission a page keyed ends with the old server.
+    // Off the loopback address, a token is made first if there is none yet.
+    void apply_web_remote();
 
     // ---- Schedule download ----------------------------------------------------------------------
     // Starts the schedule download on its own thread; its progress texts reach status_text.

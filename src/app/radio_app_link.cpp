@@ -113,7 +113,7 @@ void RadioApp::disconnect() {
     transmission.owner.reset();
     space_bar_held = false;
     // The radio keeps its scope, but stops sending us its sweeps.
-    if (scope.open && link.command_tx) link.command_tx->send(SetScopeOutput{false});
+    if (sweeps_watched(*this) && link.command_tx) link.command_tx->send(SetScopeOutput{false});
     scope.expecting_since.reset();
     scope.silent = false;
     if (link.command_tx) link.command_tx->send(Disconnect{});

@@ -4,14 +4,9 @@
 #include "app/operator_actions.hpp"
 #include "app/radio_app.hpp"
 #include "common/decimal.hpp"
+#include "net/endpoint_text.hpp"
 
 namespace {
-
-// "127.0.0.1:4532", "[::1]:4532".
-std::string endpoint(const std::string& address, const std::string& port) {
-    const bool ipv6 = address.find(':') != std::string::npos;
-    return (ipv6 ? "[" + address + "]" : address) + ":" + port;
-}
 
 std::string clients_text(std::size_t count) {
     return std::to_string(count) + (count > 1 ? " clients" : " client");
@@ -37,7 +32,7 @@ void RigControl::restart(const RepaintRequest& repaint) {
     auto [requests_tx, requests_rx] = make_channel<RigMessage>();
     auto started = RigServer::start(settings.address, *port, std::move(requests_tx), repaint);
     if (!started) {
-        error_ = "Impossible d'écouter sur " + endpoint(settings.address, settings.port) + " : " + started.error();
+        error_ = "Impossible d'écouter sur " + endpoint_text(settings.address, settings.port) + " : " + started.error();
         return;
     }
     server_ = std::move(started).value();
@@ -64,7 +59,7 @@ void commit_rig_control_endpoint(RadioApp& app) {
 
 std::string rig_control_status(const RadioApp& app) {
     if (const RigServer* server = app.rig.server())
-        return "Écoute sur " + endpoint(server->address(), std::to_string(server->port())) + " — " +
+        return "Écoute sur " + endpoint_text(server->address(), std::to_string(server->port())) + " — " +
                clients_text(server->clients());
     if (!app.rig.error().empty()) return app.rig.error();
     return "Serveur arrêté";

@@ -12,25 +12,43 @@ bool line_fast_enough(const RadioApp& app) { return app.link.baud_rate >= kScope
 // Whether the sweeps' silence is watched now: asked for, and the radio's scope not known off.
 bool silence_watched(const RadioApp& app) {
     const ScopeState& scope = app.scope;
-    return scope.open && app.link.connected && scope.expecting_since && scope.radio_on != false && !scope.silent;
+    return sweeps_watched(app) && app.link.connected && scope.expecting_since && scope.radio_on != false && !scope.silent;
 }
 
-}  // namespace
-
-void show_scope(RadioApp& app, bool open) {
-    if (app.scope.open == open) return;
-    app.scope.open = open;
-    if (open) {
-        start_scope_output(app);
-        return;
-    }
+void stop_scope_output(RadioApp& app) {
     app.send_if_connected(SetScopeOutput{false});
     app.scope.expecting_since.reset();
     app.scope.silent = false;
 }
 
+}  // namespace
+
+bool sweeps_watched(const RadioApp& app) {
+    return app.scope.open ||
+           std::any_of(app.web.pages.begin(), app.web.pages.end(), [](const auto& page) { return page.second.wants_scope; });
+}
+
+void show_scope(RadioApp& app, bool open) {
+    if (app.scope.open == open) return;
+    const bool watched = sweeps_watched(app);
+    app.scope.open = open;
+    if (sweeps_watched(app) == watched) return;
+    if (open)
+        start_scope_output(app);
+    else
+        stop_scope_output(app);
+}
+
+void follow_sweep_watchers(RadioApp& app) {
+    const bool asked = app.scope.expecting_since.has_value();
+    if (sweeps_watched(app) && !asked)
+        start_scope_output(app);
+    else if (!sweeps_watched(app) && asked)
+        stop_scope_output(app);
+}
+
 void start_scope_output(RadioApp& app) {
-    if (!app.scope.open || !app.link.connected || !line_fast_enough(app)) return;
+    if (!sweeps_watched(app) || !app.link.connected || !line_fast_enough(app)) return;
     app.send_if_connected(SetScopeOutput{true});
     app.send_if_connected(ReadScopeOn{});
     app.scope.expecting_since = Clock::now();

@@ -16,9 +16,14 @@ inline constexpr std::uint32_t kScopeBaudRate = 115200;
 // No sweep for this long although we asked for them: the window says so.
 inline constexpr std::chrono::seconds kSweepSilence{2};
 
-// Shows or hides the scope; the radio sends its sweeps only while it is shown.
+// Shows or hides the scope; the radio sends its sweeps only while the window or a browser page
+// shows it.
 void show_scope(RadioApp& app, bool open);
-// Asks a fresh link for the sweeps when the window is shown and the line is fast enough, and reads
+// Whether the window or a page shows the scope.
+bool sweeps_watched(const RadioApp& app);
+// A page started or stopped showing the scope, or went: the sweeps' output follows.
+void follow_sweep_watchers(RadioApp& app);
+// Asks a fresh link for the sweeps when the scope is shown and the line is fast enough, and reads
 // the radio's own scope state to tell an empty window's cause.
 void start_scope_output(RadioApp& app);
 // The window's button when the radio's scope is off: on, and its sweeps to us.

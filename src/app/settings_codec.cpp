@@ -153,6 +153,14 @@ const Setting kSettings[] = {
      }},
     {setting_key::callsign, SavedWhen::when_changed, [](const RadioApp& a) { return a.cw.callsign; },
      [](RadioApp& a, const Restore& r) { a.cw.callsign = r.read.text(setting_key::callsign, ""); }},
+    {setting_key::web_enabled, SavedWhen::when_changed, [](const RadioApp& a) { return flag_text(a.web.settings.enabled); },
+     [](RadioApp& a, const Restore& r) { a.web.settings.enabled = r.read.flag(setting_key::web_enabled, false); }},
+    {setting_key::web_address, SavedWhen::when_changed, [](const RadioApp& a) { return a.web.settings.address; },
+     [](RadioApp& a, const Restore& r) { a.web.settings.address = r.read.text_or_default(setting_key::web_address, "127.0.0.1"); }},
+    {setting_key::web_port, SavedWhen::when_changed, [](const RadioApp& a) { return a.web.settings.port; },
+     [](RadioApp& a, const Restore& r) { a.web.settings.port = r.read.text_or_default(setting_key::web_port, "7300"); }},
+    {setting_key::web_token, SavedWhen::when_changed, [](const RadioApp& a) { return a.web.settings.token; },
+     [](RadioApp& a, const Restore& r) { a.web.settings.token = r.read.text(setting_key::web_token, ""); }},
 };
 // clang-format on
 

@@ -18,6 +18,10 @@ inline constexpr const char* rigctl_port = "rigctl_port";
 inline constexpr const char* auto_reconnect = "auto_reconnect";
 inline constexpr const char* tx_timeout_s = "tx_timeout_s";
 inline constexpr const char* callsign = "callsign";
+inline constexpr const char* web_enabled = "web_enabled";
+inline constexpr const char* web_address = "web_address";
+inline constexpr const char* web_port = "web_port";
+inline constexpr const char* web_token = "web_token";
 }  // namespace setting_key
 
 // Sets every field from the stored texts; a missing or unreadable text gives the field's default

@@ -1,17 +1,20 @@
 #pragma once
 // Who keyed the transmitter, since when, and how long it may transmit. A transmission has one
-// owner: the operator at the window (space bar, on-screen button) or the one network client whose
-// request keyed it. The operator can end any transmission; the owner's leaving ends its own.
+// owner: the operator at the window (space bar, on-screen button), the one network client whose
+// request keyed it, or the one browser page that keyed it. The operator can end any transmission;
+// the owner's leaving ends its own.
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "rigctl/rig_messages.hpp"
+#include "web/web_messages.hpp"
 
 struct TransmitOwner {
-    // The operator when empty, else that network client.
-    std::optional<RigClientId> client;
+    // The operator at the window when both are empty, else that network client or that page.
+    std::optional<RigClientId> client{};
+    std::optional<WebPageId> page{};
     bool operator==(const TransmitOwner&) const = default;
 };
 inline constexpr TransmitOwner kOperatorAtWindow{};

@@ -16,6 +16,7 @@
 
 #include "app/pump.hpp"
 #include "app/radio_app.hpp"
+#include "app/web_pages.hpp"
 #include "gui/fonts/display_text.hpp"
 #include "gui/fonts/font_set.hpp"
 #include "gui/frame_pacer.hpp"
@@ -198,6 +199,7 @@ void run_loop(GLFWwindow* window, RetainedRenderer& renderer, RadioApp& app, con
         const auto now = FramePacer::Clock::now();
         pacer.wake_up(pump(app, now), g_input_seen.exchange(false), now,
                       [&](bool news) { return render(window, renderer, app, view, news); });
+        publish_to_web_pages(app);
     }
 }
 

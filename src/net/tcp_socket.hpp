@@ -89,3 +89,7 @@ public:
 private:
     std::unique_ptr<Wakeup> wakeup_;
 };
+
+// The IPv4 address this machine has on its network, as a route out of it would use (found without
+// sending anything): what a phone on the same network reaches it at. Nothing without a network.
+std::optional<std::string> local_network_address();

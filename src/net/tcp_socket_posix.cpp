@@ -144,3 +144,23 @@ void SocketWaiter::wake() {
     // A full pipe already holds a wake-up; nothing is lost when this write fails.
     (void)!::write(wakeup_->write_end, &signal, 1);
 }
+
+std::optional<std::string> local_network_address() {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return std::nullopt;
+    // Connecting a datagram socket only chooses the route; a documentation address is never reached.
+    sockaddr_in out{};
+    out.sin_family = AF_INET;
+    out.sin_port = htons(9);
+    ::inet_pton(AF_INET, "192.0.2.1", &out.sin_addr);
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    std::optional<std::string> address;
+    char text[INET_ADDRSTRLEN];
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&out), sizeof out) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) == 0 &&
+        ::inet_ntop(AF_INET, &local.sin_addr, text, sizeof text))
+        address = text;
+    ::close(fd);
+    return address;
+}

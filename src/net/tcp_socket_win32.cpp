@@ -160,3 +160,24 @@ void SocketWaiter::wake() {
     ::sendto(wakeup_->socket.handle().socket, &signal, 1, 0, reinterpret_cast<const sockaddr*>(&wakeup_->address),
              sizeof wakeup_->address);
 }
+
+std::optional<std::string> local_network_address() {
+    if (!winsock_ready()) return std::nullopt;
+    const SOCKET handle = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (handle == INVALID_SOCKET) return std::nullopt;
+    // Connecting a datagram socket only chooses the route; a documentation address is never reached.
+    sockaddr_in out{};
+    out.sin_family = AF_INET;
+    out.sin_port = htons(9);
+    ::inet_pton(AF_INET, "192.0.2.1", &out.sin_addr);
+    sockaddr_in local{};
+    int length = sizeof local;
+    std::optional<std::string> address;
+    char text[INET_ADDRSTRLEN];
+    if (::connect(handle, reinterpret_cast<const sockaddr*>(&out), sizeof out) == 0 &&
+        ::getsockname(handle, reinterpret_cast<sockaddr*>(&local), &length) == 0 &&
+        ::inet_ntop(AF_INET, &local.sin_addr, text, sizeof text))
+        address = text;
+    ::closesocket(handle);
+    return address;
+}

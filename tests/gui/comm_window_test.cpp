@@ -159,6 +159,9 @@ TEST_F(CommWindowTest, ControlsIgnoreInputWhileConnected) {
 
 namespace {
 
+// Both servers' lines while neither listens.
+constexpr const char* kBothStopped = "ServeurarrêtéServeurarrêté";
+
 // The text of the comm window's glyphs drawn in `colour`.
 std::string text_in_colour(UiHarness& ui, ImU32 colour) {
     std::string found;
@@ -192,13 +195,14 @@ TEST_F(CommWindowTest, NetworkServerIsTurnedOnMovedAndOffFromTheWindow) {
     ui->view.show_comm_window = true;
     app->rig.settings.port = "0";  // any free port: the window shows which
     ui->frames(2);
-    EXPECT_EQ(text_in_colour(*ui, grey), "Serveurarrêté");
+    EXPECT_EQ(text_in_colour(*ui, grey), kBothStopped);
 
     ASSERT_TRUE(ui->click(kCommWindowTitle, "Serveur rigctl actif"));
     ASSERT_NE(app->rig.server(), nullptr);
     const std::string first_port = std::to_string(app->rig.server()->port());
     ui->frames(2);
     EXPECT_EQ(text_in_colour(*ui, green), "Écoutesur127.0.0.1:" + first_port + "—0client");
+    EXPECT_EQ(text_in_colour(*ui, grey), "Serveurarrêté") << "the browser's server";
 
     // Another port typed in: written and used once the field is left.
     ASSERT_TRUE(ui->click(kCommWindowTitle, "##rigctl_port"));
@@ -213,8 +217,45 @@ TEST_F(CommWindowTest, NetworkServerIsTurnedOnMovedAndOffFromTheWindow) {
     ASSERT_TRUE(ui->click(kCommWindowTitle, "Serveur rigctl actif"));
     EXPECT_EQ(app->rig.server(), nullptr);
     ui->frames(2);
-    EXPECT_EQ(text_in_colour(*ui, grey), "Serveurarrêté");
+    EXPECT_EQ(text_in_colour(*ui, grey), kBothStopped);
     EXPECT_EQ(StationDb::load_settings().at("rigctl_enabled"), "0");
+}
+
+// On this machine's own address the page needs no token; on another one (127.0.0.2 stands for the
+// network) its link carries one, made and kept, and "Nouveau jeton" replaces it.
+TEST_F(CommWindowTest, BrowserAccessIsTurnedOnAndItsLinkCarriesATokenOffTheLoopback) {
+    const ImU32 green = IM_COL32(0, 230, 118, 255);
+    ui->view.show_comm_window = true;
+    app->web.settings.port = "0";
+    ui->frames(2);
+    ASSERT_TRUE(ui->click(kCommWindowTitle, "Serveur web actif"));
+    ASSERT_NE(app->web.server(), nullptr);
+    std::string port = std::to_string(app->web.server()->settings().port);
+    ui->frames(2);
+    EXPECT_EQ(text_in_colour(*ui, green), "Écoutesur127.0.0.1:" + port + "—0page");
+    EXPECT_TRUE(ui->locate(kCommWindowTitle, "http://127.0.0.1:" + port + "/"));
+    EXPECT_FALSE(ui->locate(kCommWindowTitle, "Nouveau jeton"));
+    EXPECT_EQ(StationDb::load_settings().at("web_enabled"), "1");
+    EXPECT_EQ(StationDb::load_settings().count("web_token"), 0u);
+
+    ASSERT_TRUE(ui->click(kCommWindowTitle, "##web_address"));
+    ui->tap_key(ImGuiKey_End);
+    ui->tap_key(ImGuiKey_Backspace);
+    ui->type_text("2");
+    ui->tap_key(ImGuiKey_Enter);
+    ASSERT_NE(app->web.server(), nullptr);
+    port = std::to_string(app->web.server()->settings().port);
+    const std::string token = StationDb::load_settings().at("web_token");
+    EXPECT_EQ(token.size(), 32u);
+    EXPECT_EQ(StationDb::load_settings().at("web_address"), "127.0.0.2");
+    ui->frames(2);
+    EXPECT_TRUE(ui->locate(kCommWindowTitle, "http://127.0.0.2:" + port + "/?t=" + token));
+
+    ASSERT_TRUE(ui->click(kCommWindowTitle, "Nouveau jeton"));
+    EXPECT_NE(StationDb::load_settings().at("web_token"), token);
+    ASSERT_TRUE(ui->click(kCommWindowTitle, "Serveur web actif"));
+    EXPECT_EQ(app->web.server(), nullptr);
+    EXPECT_EQ(StationDb::load_settings().at("web_enabled"), "0");
 }
 
 TEST_F(CommWindowTest, ReconnectionOptionIsWrittenWhenTicked) {

@@ -11,6 +11,8 @@
 #include <iterator>
 
 #include "database/station_db.hpp"
+#include "loopback_socket.hpp"
+#include "page_client.hpp"
 #include "program_window.hpp"
 #include "support/virtual_radio_process.hpp"
 #include "support/wait.hpp"
@@ -202,6 +204,23 @@ TEST(ProgramUnderWine, TheKeyerSendsATypedLineAndTheSessionEndStopsIt) {
     EXPECT_NE(stop, frames.end()) << "the keyer was not stopped";
     EXPECT_NE(std::find(stop, frames.end(), kPttOff), frames.end()) << "receive before the keyer's stop";
     EXPECT_TRUE(program.wait_for_exit(60s).has_value()) << "the program outlived the session";
+}
+
+// The browser page's server works in the Windows build: the page and its socket, with the state.
+TEST(ProgramUnderWine, ServesTheBrowserPageAndItsSocket) {
+    const std::uint16_t port = LoopbackSocket::bound().port();  // free now; the program takes it
+    ProgramWindow program(std::nullopt, {{"web_enabled", "1"}, {"web_port", std::to_string(port)}});
+    ASSERT_TRUE(program.wait_for_window(60s));
+    std::string page;
+    ASSERT_TRUE(wait_until([&] { return status_line(page = get("127.0.0.1", port, "/")) == "HTTP/1.1 200 OK"; }, 20s));
+    EXPECT_NE(body_of(page).find("/app.js"), std::string::npos);
+    PageSocket socket("127.0.0.1", port, "http://127.0.0.1");  // CivetWeb's client sends no port in Host
+    ASSERT_TRUE(socket.opened());
+    ASSERT_TRUE(wait_until([&] { return socket.first("state").has_value(); }, 10s));
+    EXPECT_EQ((*socket.first("state"))["values"]["frequency"], 14'074'000);
+    EXPECT_FALSE(PageSocket("127.0.0.1", port, "http://evil.example").opened());
+    program.request_close();
+    EXPECT_EQ(program.wait_for_exit(60s), 0);
 }
 
 // A Windows of its own for the installer, made fresh by the Wine runner at the first command.

@@ -10,9 +10,12 @@
 #include "app/port_choice.hpp"
 #include "app/radio_app.hpp"
 #include "app/rig_control.hpp"
+#include "app/web_remote.hpp"
 #include "gui/fonts/display_text.hpp"
+#include "gui/widgets/qr_code_view.hpp"
 #include "gui/widgets/text.hpp"
 #include "gui/widgets/text_field.hpp"
+#include "net/tcp_socket.hpp"
 
 namespace {
 
@@ -113,10 +116,14 @@ void callsign_row(RadioApp& app) {
 }
 
 // An address or port field; the setting is written, and the server moved, once the edit is left.
-void endpoint_row(RadioApp& app, const char* label, const char* id, std::string& value) {
+void endpoint_row(RadioApp& app, const char* label, const char* id, std::string& value, void (*commit)(RadioApp&)) {
     row_label(label);
     text_field(id, value);
-    if (ImGui::IsItemDeactivatedAfterEdit()) commit_rig_control_endpoint(app);
+    if (ImGui::IsItemDeactivatedAfterEdit()) commit(app);
+}
+
+ImU32 server_colour(bool listening, const std::string& error) {
+    return listening ? kListening : error.empty() ? kStopped : kFailing;
 }
 
 // The network rig-control server that digital-mode programs and loggers reach through their
@@ -126,11 +133,29 @@ void network_section(RadioApp& app) {
     text("Contrôle réseau (rigctl)");
     if (const bool on = checkbox("Serveur rigctl actif", app.rig.settings.enabled); on != app.rig.settings.enabled)
         set_rig_control_enabled(app, on);
-    endpoint_row(app, "Adresse :", "##rigctl_address", app.rig.settings.address);
-    endpoint_row(app, "Port TCP :", "##rigctl_port", app.rig.settings.port);
-    coloured_text(rig_control_status(app), app.rig.server()                 ? kListening
-                                           : app.rig.error().empty() ? kStopped
-                                                                            : kFailing);
+    endpoint_row(app, "Adresse :", "##rigctl_address", app.rig.settings.address, commit_rig_control_endpoint);
+    endpoint_row(app, "Port TCP :", "##rigctl_port", app.rig.settings.port, commit_rig_control_endpoint);
+    coloured_text(rig_control_status(app), server_colour(app.rig.server() != nullptr, app.rig.error()));
+}
+
+// The page a browser opens to work the radio from elsewhere; off the loopback address its link
+// carries the token every request must show.
+void browser_section(RadioApp& app) {
+    ImGui::Separator();
+    text("Accès par navigateur");
+    if (const bool on = checkbox("Serveur web actif", app.web.settings.enabled); on != app.web.settings.enabled)
+        set_web_remote_enabled(app, on);
+    endpoint_row(app, "Adresse :", "##web_address", app.web.settings.address, commit_web_remote_endpoint);
+    endpoint_row(app, "Port TCP :", "##web_port", app.web.settings.port, commit_web_remote_endpoint);
+    coloured_text(web_remote_status(app), server_colour(app.web.server() != nullptr, app.web.error()));
+    const std::string link = web_remote_link(app, local_network_address().value_or("127.0.0.1"));
+    if (link.empty()) return;
+    if (text_button(link)) app.open_in_browser(link);
+    // Off this machine the page is for a phone or another computer: its camera reads the address.
+    if (app.web.server()->settings().token.empty()) return;
+    ImGui::SameLine();
+    if (text_button("Nouveau jeton")) renew_web_token(app);
+    qr_code_view(link, 3.0f);
 }
 
 }  // namespace
@@ -156,4 +181,6 @@ void draw_comm_content(RadioApp& app) {
     callsign_row(app);
     ImGui::Dummy(ImVec2(0.0f, 10.0f));
     network_section(app);
+    ImGui::Dummy(ImVec2(0.0f, 10.0f));
+    browser_section(app);
 }

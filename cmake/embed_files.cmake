@@ -1,0 +1,18 @@
+# Writes a C++ file holding files as byte arrays, each reachable as a std::string_view.
+# cmake -DOUTPUT=file.cpp -DNAMESPACE=ns -DFILES="name1=path1;name2=path2" -P embed_files.cmake
+set(code "// Generated at build time from the files named below; do not edit.\n#include <string_view>\n\nnamespace ${NAMESPACE} {\n")
+foreach(entry ${FILES})
+  string(REPLACE "=" ";" pair "${entry}")
+  list(GET pair 0 name)
+  list(GET pair 1 path)
+  file(READ "${path}" hex HEX)
+  string(LENGTH "${hex}" digits)
+  math(EXPR size "${digits} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" bytes "${bytes}")
+  get_filename_component(file_name "${path}" NAME)
+  string(APPEND code "// ${file_name}\nstatic const unsigned char ${name}_bytes[] = {\n${bytes}0};\n")
+  string(APPEND code "extern const std::string_view ${name}{reinterpret_cast<const char*>(${name}_bytes), ${size}};\n\n")
+endforeach()
+string(APPEND code "}  // namespace ${NAMESPACE}\n")
+file(WRITE "${OUTPUT}" "${code}")

@@ -1,0 +1,74 @@
+#pragma once
+// Remote operation from a browser, seen from the application: the server as the operator set it
+// up ("Accès par navigateur" in the communication window), the pages connected now and what each
+// was last sent. The pages act through the same operator actions as the window; a page that keys
+// the radio owns that transmission, which ends when the page goes or falls silent.
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "common/channel.hpp"
+#include "common/repaint.hpp"
+#include "web/web_server.hpp"
+
+class RadioApp;
+
+// A page that keys the radio sends a heartbeat; this long without a word from it ends its transmission.
+inline constexpr auto kPageSilenceLimit = std::chrono::seconds(2);
+
+struct WebRemoteSettings {
+    bool enabled = false;
+    std::string address = "127.0.0.1";
+    std::string port = "7300";  // as typed; read when the server starts
+    // Asked of every request off the loopback address; made once, then kept.
+    std::string token;
+};
+
+class WebRemote {
+public:
+    struct Page {
+        std::shared_ptr<PageOutbox> outbox;
+        WebValues sent;  // what the page was told, as far as it knows
+        bool wants_scope = false;
+        std::uint64_t sweeps_seen = 0;  // the scope's sweep count when it was last sent one
+        std::chrono::steady_clock::time_point last_heard{};
+    };
+
+    WebRemoteSettings settings;
+    std::optional<Receiver<WebMessage>> messages;
+    std::map<WebPageId, Page> pages;
+
+    // Stops the server, then starts it again if enabled.
+    void restart(const RepaintRequest& repaint, const std::string& version);
+    // Closes every page and stops listening.
+    void stop();
+    const WebServer* server() const { return server_.get(); }
+    // Why the server does not listen although enabled (empty when it does, or is off).
+    const std::string& error() const { return error_; }
+
+private:
+    std::unique_ptr<WebServer> server_;
+    std::string error_;
+};
+
+// Whether a server on that address serves this machine alone (127.0.0.1, ::1, localhost): no
+// token there. Any other address, even another of the loopback range, asks for the token.
+bool serves_this_machine_only(const std::string& address);
+// A new random token: 32 hexadecimal digits.
+std::string make_web_token();
+
+// The checkbox: writes the setting and starts or stops the server.
+void set_web_remote_enabled(RadioApp& app, bool on);
+// "Nouveau jeton": a new token, written, and the server started again with it; every page open
+// with the old one is closed.
+void renew_web_token(RadioApp& app);
+// The address or port field was edited and left: both are written, and a running server moves.
+void commit_web_remote_endpoint(RadioApp& app);
+// "Écoute sur 127.0.0.1:7300 — 1 page", why it cannot listen, or "Serveur arrêté".
+std::string web_remote_status(const RadioApp& app);
+// The address to open in a browser, the token in it when one is needed; empty while stopped.
+// A server on every address (0.0.0.0) is reached at `host`, this machine's address on the network.
+std::string web_remote_link(const RadioApp& app, const std::string& host);
