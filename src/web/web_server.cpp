@@ -180,10 +180,10 @@ int WebServer::on_page_request(mg_connection* connection) {
     std::string cookie;
     if (!settings_.token.empty())
         cookie = std::string("Set-Cookie: ") + kTokenCookie + "=" + settings_.token + "; Path=/; HttpOnly; SameSite=Strict\r\n";
-    mg_printf(connection,
-              "HTTP/1.1 200 OK\r\nContent-Type: %.*s\r\nContent-Length: %zu\r\n%s%s\r\n",
-              static_cast<int>(file->content_type.size()), file->content_type.data(), file->body.size(), kSafetyHeaders,
-              cookie.c_str());
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: " + std::string(file->content_type) +
+                             "\r\nContent-Length: " + std::to_string(file->body.size()) + "\r\n" + kSafetyHeaders +
+                             cookie + "\r\n";
+    mg_write(connection, head.data(), head.size());
     mg_write(connection, file->body.data(), file->body.size());
     return 200;
 }

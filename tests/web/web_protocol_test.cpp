@@ -105,13 +105,13 @@ TEST(PageOutbox, WhatWaitsIsMergedNotQueued) {
     outbox.post_values({{"frequency", std::int64_t{2}}});
     outbox.post_sweep({1, 0});
     outbox.post_sweep({1, 1});
-    for (int i = 0; i < 6; ++i) outbox.post_notice("n" + std::to_string(i));
+    for (int i = 0; i < 6; ++i) outbox.post_notice(std::to_string(i));
 
     PageOutbox::Batch batch = outbox.take(std::chrono::milliseconds(0));
     const WebValues expected = {{"frequency", std::int64_t{2}}, {"mode", std::string("USB")}};
     EXPECT_EQ(batch.values, expected);
     EXPECT_EQ(batch.sweep, (std::vector<std::uint8_t>{1, 1}));
-    EXPECT_EQ(batch.notices, (std::vector<std::string>{"n2", "n3", "n4", "n5"}));
+    EXPECT_EQ(batch.notices, (std::vector<std::string>{"2", "3", "4", "5"}));
     EXPECT_FALSE(batch.closed);
 
     batch = outbox.take(std::chrono::milliseconds(0));
