@@ -130,7 +130,9 @@ public:
     CountingPage() {
         mg_init_library(0);
         char error[256] = "";
-        const std::string origin = "http://127.0.0.1:" + std::to_string(kWebPort);
+        // CivetWeb's client sends its Host header without the port, and the server wants the
+        // Origin to match the Host.
+        const std::string origin = "http://127.0.0.1";
         connection_ = mg_connect_websocket_client("127.0.0.1", kWebPort, 0, error, sizeof error, "/ws", origin.c_str(),
                                                   on_data, nullptr, this);
         const std::string scope_on = R"({"type":"scope","on":true})";

@@ -3,40 +3,11 @@
 #include "app/settings_codec.hpp"
 #include "app/operator_actions.hpp"
 #include "app/radio_app.hpp"
-#include "common/decimal.hpp"
-#include "net/endpoint_text.hpp"
-
-namespace {
-
-std::string clients_text(std::size_t count) {
-    return std::to_string(count) + (count > 1 ? " clients" : " client");
-}
-
-}  // namespace
-
-void RigControl::stop() {
-    server_.reset();
-    requests.reset();
-    error_.clear();
-}
 
 void RigControl::restart(const RepaintRequest& repaint) {
-    stop();
-    if (!settings.enabled) return;
-    // Port 0 lets the system choose a free port; the status then shows which.
-    const auto port = parse_unsigned<std::uint16_t>(settings.port);
-    if (!port) {
-        error_ = "Port invalide : " + settings.port;
-        return;
-    }
-    auto [requests_tx, requests_rx] = make_channel<RigMessage>();
-    auto started = RigServer::start(settings.address, *port, std::move(requests_tx), repaint);
-    if (!started) {
-        error_ = "Impossible d'écouter sur " + endpoint_text(settings.address, settings.port) + " : " + started.error();
-        return;
-    }
-    server_ = std::move(started).value();
-    requests = std::move(requests_rx);
+    ListeningServer::restart(settings, [&](std::uint16_t port, Sender<RigMessage> requests) {
+        return RigServer::start(settings.address, port, std::move(requests), repaint);
+    });
 }
 
 void RadioApp::apply_rig_control() {
@@ -59,10 +30,8 @@ void commit_rig_control_endpoint(RadioApp& app) {
 
 std::string rig_control_status(const RadioApp& app) {
     if (const RigServer* server = app.rig.server())
-        return "Écoute sur " + endpoint_text(server->address(), std::to_string(server->port())) + " — " +
-               clients_text(server->clients());
-    if (!app.rig.error().empty()) return app.rig.error();
-    return "Serveur arrêté";
+        return listening_text(server->address(), server->port(), server->clients(), "client");
+    return not_listening_text(app.rig.error());
 }
 
 void set_auto_reconnect(RadioApp& app, bool on) {

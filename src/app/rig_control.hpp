@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "common/channel.hpp"
+#include "app/listening_server.hpp"
 #include "common/repaint.hpp"
 #include "rigctl/rig_server.hpp"
 
@@ -15,19 +15,11 @@ class RadioApp;
 // How long a rig-control client's VFO choice waits before the radio's VFO follows it.
 inline constexpr auto kClientVfoDelay = std::chrono::seconds(1);
 
-// The network rig-control server as the operator set it up.
-struct RigControlSettings {
-    bool enabled = false;
-    std::string address = "127.0.0.1";
-    std::string port = "4532";  // as typed; read when the server starts
-};
-
-// The server, the requests its clients send, and what their requests left pending.
-class RigControl {
+// The server as the operator set it up, the requests its clients send, and what their requests
+// left pending.
+class RigControl : public ListeningServer<RigServer, RigMessage> {
 public:
-    RigControlSettings settings;
-    // The clients' requests while the server listens.
-    std::optional<Receiver<RigMessage>> requests;
+    ListeningSettings settings{false, "127.0.0.1", "4532"};
     // A client's choice of VFO, not yet made on the radio: clients select a VFO around a read of
     // it, which the radio need not follow. Made on the radio when it lasts (kClientVfoDelay), or
     // before the client transmits or changes split.
@@ -40,15 +32,6 @@ public:
     // Stops the server, then starts it again if enabled. `repaint` wakes the window when a
     // request comes.
     void restart(const RepaintRequest& repaint);
-    // Closes every client and stops listening.
-    void stop();
-    const RigServer* server() const { return server_.get(); }
-    // Why the server does not listen although enabled (empty when it does, or is off).
-    const std::string& error() const { return error_; }
-
-private:
-    std::unique_ptr<RigServer> server_;
-    std::string error_;
 };
 
 // The checkbox: writes the setting and starts or stops the server.

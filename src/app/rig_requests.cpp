@@ -198,8 +198,8 @@ RigRequestsServed serve_rig_requests(RadioApp& app, Clock::time_point now) {
     if (app.rig.client_vfo && (!app.link.other_vfo_direct || now - app.rig.client_vfo->since >= kClientVfoDelay) &&
         make_client_vfo_choice(app))
         mark(ShownChange::other);
-    if (!app.rig.requests) return served;
-    while (auto message = app.rig.requests->try_receive()) {
+    if (!app.rig.messages) return served;
+    while (auto message = app.rig.messages->try_receive()) {
         served.any = true;
         std::visit(
             [&](auto& m) {

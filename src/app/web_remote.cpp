@@ -6,42 +6,27 @@
 #include "app/operator_actions.hpp"
 #include "app/radio_app.hpp"
 #include "app/settings_codec.hpp"
-#include "common/decimal.hpp"
 #include "net/endpoint_text.hpp"
+#include "net/tcp_socket.hpp"
 
 namespace {
-
-std::string pages_text(std::size_t count) { return std::to_string(count) + (count > 1 ? " pages" : " page"); }
 
 bool listens_everywhere(const std::string& address) { return address == "0.0.0.0" || address == "::"; }
 
 }  // namespace
 
 void WebRemote::stop() {
-    server_.reset();
-    messages.reset();
+    ListeningServer::stop();
     pages.clear();
-    error_.clear();
 }
 
 void WebRemote::restart(const RepaintRequest& repaint, const std::string& version) {
-    stop();
-    if (!settings.enabled) return;
-    const auto port = parse_unsigned<std::uint16_t>(settings.port);
-    if (!port) {
-        error_ = "Port invalide : " + settings.port;
-        return;
-    }
-    auto [messages_tx, messages_rx] = make_channel<WebMessage>();
-    WebServerSettings server_settings{settings.address, *port,
-                                      serves_this_machine_only(settings.address) ? std::string() : settings.token, version};
-    auto started = WebServer::start(std::move(server_settings), std::move(messages_tx), repaint);
-    if (!started) {
-        error_ = started.error();
-        return;
-    }
-    server_ = std::move(started).value();
-    messages = std::move(messages_rx);
+    pages.clear();
+    network_address = listens_everywhere(settings.address) ? local_network_address().value_or("127.0.0.1") : "";
+    ListeningServer::restart(settings, [&](std::uint16_t port, Sender<WebMessage> messages) {
+        const std::string token = serves_this_machine_only(settings.address) ? std::string() : settings.token;
+        return WebServer::start({settings.address, port, token, version}, std::move(messages), repaint);
+    });
 }
 
 bool serves_this_machine_only(const std::string& address) {
@@ -89,17 +74,15 @@ void commit_web_remote_endpoint(RadioApp& app) {
 
 std::string web_remote_status(const RadioApp& app) {
     if (const WebServer* server = app.web.server())
-        return "Écoute sur " + endpoint_text(server->settings().address, std::to_string(server->settings().port)) +
-               " — " + pages_text(server->pages());
-    if (!app.web.error().empty()) return app.web.error();
-    return "Serveur arrêté";
+        return listening_text(server->settings().address, server->settings().port, server->pages(), "page");
+    return not_listening_text(app.web.error());
 }
 
-std::string web_remote_link(const RadioApp& app, const std::string& host) {
+std::string web_remote_link(const RadioApp& app) {
     const WebServer* server = app.web.server();
     if (!server) return {};
     const WebServerSettings& s = server->settings();
-    const std::string address = listens_everywhere(s.address) ? host : s.address;
+    const std::string address = listens_everywhere(s.address) ? app.web.network_address : s.address;
     std::string link = "http://" + endpoint_text(address, std::to_string(s.port)) + "/";
     if (!s.token.empty()) link += "?t=" + s.token;
     return link;

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "common/channel.hpp"
+#include "app/listening_server.hpp"
 #include "common/repaint.hpp"
 #include "web/web_server.hpp"
 
@@ -19,15 +19,12 @@ class RadioApp;
 // A page that keys the radio sends a heartbeat; this long without a word from it ends its transmission.
 inline constexpr auto kPageSilenceLimit = std::chrono::seconds(2);
 
-struct WebRemoteSettings {
-    bool enabled = false;
-    std::string address = "127.0.0.1";
-    std::string port = "7300";  // as typed; read when the server starts
+struct WebRemoteSettings : ListeningSettings {
     // Asked of every request off the loopback address; made once, then kept.
     std::string token;
 };
 
-class WebRemote {
+class WebRemote : public ListeningServer<WebServer, WebMessage> {
 public:
     struct Page {
         std::shared_ptr<PageOutbox> outbox;
@@ -37,21 +34,16 @@ public:
         std::chrono::steady_clock::time_point last_heard{};
     };
 
-    WebRemoteSettings settings;
-    std::optional<Receiver<WebMessage>> messages;
+    WebRemoteSettings settings{{false, "127.0.0.1", "7300"}, {}};
     std::map<WebPageId, Page> pages;
+    // Where a phone on the network reaches this machine: looked up when the server starts on every
+    // address (0.0.0.0), since the link shows it.
+    std::string network_address;
 
     // Stops the server, then starts it again if enabled.
     void restart(const RepaintRequest& repaint, const std::string& version);
     // Closes every page and stops listening.
     void stop();
-    const WebServer* server() const { return server_.get(); }
-    // Why the server does not listen although enabled (empty when it does, or is off).
-    const std::string& error() const { return error_; }
-
-private:
-    std::unique_ptr<WebServer> server_;
-    std::string error_;
 };
 
 // Whether a server on that address serves this machine alone (127.0.0.1, ::1, localhost): no
@@ -70,5 +62,5 @@ void commit_web_remote_endpoint(RadioApp& app);
 // "Écoute sur 127.0.0.1:7300 — 1 page", why it cannot listen, or "Serveur arrêté".
 std::string web_remote_status(const RadioApp& app);
 // The address to open in a browser, the token in it when one is needed; empty while stopped.
-// A server on every address (0.0.0.0) is reached at `host`, this machine's address on the network.
-std::string web_remote_link(const RadioApp& app, const std::string& host);
+// A server on every address (0.0.0.0) is reached at this machine's address on the network.
+std::string web_remote_link(const RadioApp& app);

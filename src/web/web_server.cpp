@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "net/endpoint_text.hpp"
 #include "web/page_files.hpp"
 #include "web/web_protocol.hpp"
 
@@ -72,8 +73,11 @@ WebServer::WebServer(WebServerSettings settings, Sender<WebMessage> messages, Re
 Result<std::unique_ptr<WebServer>> WebServer::start(WebServerSettings settings, Sender<WebMessage> messages,
                                                     RepaintRequest repaint) {
     std::call_once(g_library_ready, [] { mg_init_library(MG_FEATURES_WEBSOCKET); });
+    // Debian builds CivetWeb without IPv6: say so rather than pass on its vaguer complaint.
+    if (settings.address.find(':') != std::string::npos && !mg_check_feature(MG_FEATURES_IPV6))
+        return Error{"IPv6 n'est pas pris en charge, tapez une adresse IPv4"};
     std::unique_ptr<WebServer> server(new WebServer(std::move(settings), std::move(messages), std::move(repaint)));
-    const std::string listening = server->settings_.address + ":" + std::to_string(server->settings_.port);
+    const std::string listening = endpoint_text(server->settings_.address, std::to_string(server->settings_.port));
     const std::string threads = std::to_string(kMaxPages + 4);  // each page holds one; the rest serve files
     const std::string request_bytes = std::to_string(kMaxRequestBytes);
     const char* options[] = {"listening_ports", listening.c_str(),
@@ -98,7 +102,7 @@ Result<std::unique_ptr<WebServer>> WebServer::start(WebServerSettings settings, 
     error.text_buffer_size = sizeof error_text;
     server->context_ = mg_start2(&init, &error);
     if (!server->context_)
-        return Error{"Impossible d'écouter sur " + listening + (error_text[0] ? std::string(" : ") + error_text : "")};
+        return Error{error_text[0] ? error_text : "impossible de démarrer le serveur"};
     // Port 0 lets the system choose: the settings then say which it chose.
     mg_server_port bound{};
     if (mg_get_server_ports(server->context_, 1, &bound) == 1) server->settings_.port = static_cast<std::uint16_t>(bound.port);

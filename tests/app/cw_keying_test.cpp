@@ -35,7 +35,7 @@ protected:
         app->last_local_change -= 5s;
         auto [tx, rx] = make_channel<RigMessage>();
         clients.emplace(std::move(tx));
-        app->rig.requests = std::move(rx);
+        app->rig.messages = std::move(rx);
     }
 
     std::optional<RadioApp> app{std::in_place, no_ports()};

@@ -80,7 +80,7 @@ TEST_F(PumpTest, ATurnAddsUpItsEventsAndSaysASweepCame) {
 // nothing; a request that sets something may.
 TEST_F(PumpTest, NetworkClientsComingGoingAndSettingChangeWhatIsShownReadsDoNot) {
     auto [requests_tx, requests_rx] = make_channel<RigMessage>();
-    app->rig.requests = std::move(requests_rx);
+    app->rig.messages = std::move(requests_rx);
     const auto request = [&](rig::Query query) {
         auto [answer_tx, answer_rx] = make_channel<rig::Answer>();
         requests_tx.send(RigRequest{1, std::move(query), RigReply(std::move(answer_tx), [] {})});

@@ -131,7 +131,7 @@ protected:
     KeyerRequestsTest() {
         auto [tx, rx] = make_channel<RigMessage>();
         clients.emplace(std::move(tx));
-        app->rig.requests = std::move(rx);
+        app->rig.messages = std::move(rx);
     }
 
     // CW mode and semi break-in, as the operator sets them; what that sent is dropped.

@@ -1,20 +1,23 @@
 #include "page_client.hpp"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
+#include <netdb.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "net/endpoint_text.hpp"
+
 std::string exchange(const std::string& address, std::uint16_t port, const std::string& request) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(port);
-    ::inet_pton(AF_INET, address.c_str(), &to.sin_addr);
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(address.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return {};
+    const int fd = ::socket(found->ai_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const timeval limit{3, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
     std::string reply;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
+    const bool connected = ::connect(fd, found->ai_addr, found->ai_addrlen) == 0;
+    ::freeaddrinfo(found);
+    if (connected) {
         (void)!::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
         char chunk[4096];
         for (ssize_t got; (got = ::recv(fd, chunk, sizeof chunk, 0)) > 0;) reply.append(chunk, static_cast<std::size_t>(got));
@@ -24,7 +27,7 @@ std::string exchange(const std::string& address, std::uint16_t port, const std::
 }
 
 std::string get(const std::string& address, std::uint16_t port, const std::string& path, const std::string& extra) {
-    return exchange(address, port, "GET " + path + " HTTP/1.1\r\nHost: " + address + ":" + std::to_string(port) +
+    return exchange(address, port, "GET " + path + " HTTP/1.1\r\nHost: " + endpoint_text(address, std::to_string(port)) +
                                        "\r\nConnection: close\r\n" + extra + "\r\n");
 }
 

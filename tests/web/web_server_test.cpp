@@ -176,3 +176,23 @@ TEST_F(WebServerTest, StoppingTheServerEndsEveryPage) {
 }
 
 }  // namespace
+
+// The addresses an operator may type: a name, every address of the machine; IPv6 where the
+// library has it, and a plain refusal where it does not.
+TEST_F(WebServerTest, ListensOnAnAddressAsTheOperatorWritesIt) {
+    const struct {
+        const char* address;
+        const char* reached_at;
+    } cases[] = {{"localhost", "localhost"}, {"0.0.0.0", "127.0.0.1"}};
+    for (const auto& c : cases) {
+        start(c.address);
+        EXPECT_EQ(status_line(get(c.reached_at, port_, "/")), "HTTP/1.1 200 OK") << c.address;
+        server_.reset();
+    }
+    auto [tx, rx] = make_channel<WebMessage>();
+    const auto on_ipv6 = WebServer::start(WebServerSettings{"::1", 0, "", "14.51.0"}, std::move(tx), [] {});
+    if (on_ipv6)
+        EXPECT_EQ(status_line(get("::1", on_ipv6.value()->settings().port, "/")), "HTTP/1.1 200 OK");
+    else
+        EXPECT_EQ(on_ipv6.error(), "IPv6 n'est pas pris en charge, tapez une adresse IPv4");
+}

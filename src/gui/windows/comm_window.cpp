@@ -15,7 +15,6 @@
 #include "gui/widgets/qr_code_view.hpp"
 #include "gui/widgets/text.hpp"
 #include "gui/widgets/text_field.hpp"
-#include "net/tcp_socket.hpp"
 
 namespace {
 
@@ -148,7 +147,7 @@ void browser_section(RadioApp& app) {
     endpoint_row(app, "Adresse :", "##web_address", app.web.settings.address, commit_web_remote_endpoint);
     endpoint_row(app, "Port TCP :", "##web_port", app.web.settings.port, commit_web_remote_endpoint);
     coloured_text(web_remote_status(app), server_colour(app.web.server() != nullptr, app.web.error()));
-    const std::string link = web_remote_link(app, local_network_address().value_or("127.0.0.1"));
+    const std::string link = web_remote_link(app);
     if (link.empty()) return;
     if (text_button(link)) app.open_in_browser(link);
     // Off this machine the page is for a phone or another computer: its camera reads the address.
