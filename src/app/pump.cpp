@@ -196,7 +196,8 @@ PumpResult pump(RadioApp& app, Clock::time_point now) {
     if (keep_cw_going(app, now)) mark(ShownChange::other);
 
     for (const auto wait : {app.until_reconnect(now), until_client_vfo_choice(app, now), until_scope_silence(app, now),
-                            until_cw_due(app, now), until_page_silence(app, now)}) {
+                            until_cw_due(app, now), until_page_silence(app, now),
+                            until_held_meters_go(app, now)}) {
         if (!wait) continue;
         const Clock::time_point due = now + *wait;
         result.next_run = result.next_run ? std::min(*result.next_run, due) : due;

@@ -13,6 +13,12 @@
 
 using ic7300::kScopeHalfSpans;
 
+// Fast sweeps come every 67 ms: past this gap since the last one the scope is not streaming.
+inline constexpr std::chrono::milliseconds kSweepGap{250};
+// While the scope streams, a new meter reading alone waits this long at most for the next sweep,
+// to be shown with it: the two would otherwise each cost a frame, or a message to a page.
+inline constexpr std::chrono::milliseconds kMeterWaitForSweep{70};
+
 class ScopeState {
 public:
     static constexpr std::size_t kWaterfallRows = 256;

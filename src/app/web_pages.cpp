@@ -1,6 +1,8 @@
 #include "app/web_pages.hpp"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 
@@ -133,19 +135,39 @@ void end_page_transmission(RadioApp& app, WebPageId page, const char* why) {
     app.status_text = why;
 }
 
-void send_state(RadioApp& app, WebPageId id, WebRemote::Page& page) {
-    const WebValues now = page_state(app, id);
-    const WebValues changed = changed_values(page.sent, now);
-    if (changed.empty()) return;
-    page.outbox->post_values(changed);
-    page.sent = now;
+bool only_meters(const WebValues& changed) {
+    static constexpr std::string_view kMeters[] = {"sMeter", "po", "swr", "alc", "comp"};
+    return std::all_of(changed.begin(), changed.end(), [](const auto& entry) {
+        return std::find(std::begin(kMeters), std::end(kMeters), entry.first) != std::end(kMeters);
+    });
 }
 
-void send_sweep(const RadioApp& app, WebRemote::Page& page) {
+bool scope_streaming(const RadioApp& app, Clock::time_point now) {
+    const auto& since = app.scope.expecting_since;
+    return app.scope.latest() && since && now - *since < kSweepGap;
+}
+
+// Sends the page what changed since it was last told and the latest sweep it has not seen, in one
+// turn of its sender. While its scope streams, meter readings alone wait for the next sweep, as
+// the window's frames do: a reading and a sweep would otherwise each cost a message.
+void publish_to_page(const RadioApp& app, WebPageId id, WebRemote::Page& page, Clock::time_point now) {
+    WebValues state = page_state(app, id);
+    const WebValues changed = changed_values(page.sent, state);
     const auto& sweep = app.scope.latest();
-    if (!page.wants_scope || !sweep || app.scope.sweeps_taken() == page.sweeps_seen) return;
-    page.sweeps_seen = app.scope.sweeps_taken();
-    page.outbox->post_sweep(web::encode_sweep(sweep->low_hz, sweep->high_hz, sweep->out_of_range, sweep->points));
+    const bool new_sweep = page.wants_scope && sweep && app.scope.sweeps_taken() != page.sweeps_seen;
+    if (!changed.empty() && !new_sweep && page.wants_scope && only_meters(changed) && scope_streaming(app, now)) {
+        if (!page.meters_held_since) page.meters_held_since = now;
+        if (now - *page.meters_held_since < kMeterWaitForSweep) return;
+    }
+    page.meters_held_since.reset();
+    if (changed.empty() && !new_sweep) return;
+    std::optional<std::vector<std::uint8_t>> frame;
+    if (new_sweep) {
+        page.sweeps_seen = app.scope.sweeps_taken();
+        frame = web::encode_sweep(sweep->low_hz, sweep->high_hz, sweep->out_of_range, sweep->points);
+    }
+    page.outbox->post_update(changed, std::move(frame));
+    page.sent = std::move(state);
 }
 
 }  // namespace
@@ -197,7 +219,9 @@ WebPagesServed serve_web_pages(RadioApp& app, Clock::time_point now) {
                 [&](auto& m) {
                     using Message = std::decay_t<decltype(m)>;
                     if constexpr (std::is_same_v<Message, WebPageCame>) {
-                        app.web.pages[m.page] = WebRemote::Page{m.outbox, {}, false, 0, now};
+                        WebRemote::Page& page = app.web.pages[m.page];
+                        page.outbox = m.outbox;
+                        page.last_heard = now;
                         mark(ShownChange::other);  // the count of pages
                     } else if constexpr (std::is_same_v<Message, WebPageAction>) {
                         mark(carry_out_page_action(app, m.page, m.action, now));
@@ -221,15 +245,22 @@ WebPagesServed serve_web_pages(RadioApp& app, Clock::time_point now) {
             mark(ShownChange::other);
         }
     }
-    publish_to_web_pages(app);
+    publish_to_web_pages(app, now);
     return served;
 }
 
-void publish_to_web_pages(RadioApp& app) {
-    for (auto& [id, page] : app.web.pages) {
-        send_state(app, id, page);
-        send_sweep(app, page);
+void publish_to_web_pages(RadioApp& app, Clock::time_point now) {
+    for (auto& [id, page] : app.web.pages) publish_to_page(app, id, page, now);
+}
+
+std::optional<Clock::duration> until_held_meters_go(const RadioApp& app, Clock::time_point now) {
+    std::optional<Clock::duration> first;
+    for (const auto& [id, page] : app.web.pages) {
+        if (!page.meters_held_since) continue;
+        const Clock::duration left = std::max(Clock::duration::zero(), *page.meters_held_since + kMeterWaitForSweep - now);
+        first = first ? std::min(*first, left) : left;
     }
+    return first;
 }
 
 std::optional<Clock::duration> until_page_silence(const RadioApp& app, Clock::time_point now) {

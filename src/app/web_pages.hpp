@@ -31,8 +31,13 @@ struct WebPagesServed {
 WebPagesServed serve_web_pages(RadioApp& app, std::chrono::steady_clock::time_point now);
 
 // Sends each page what changed since it was last told and, when it shows the scope, the latest
-// sweep. Also run after a frame, so that the window's own changes reach the pages at once.
-void publish_to_web_pages(RadioApp& app);
+// sweep; while the scope streams, meter readings alone wait for the next sweep (a little while at
+// most). Also run after a frame, so that the window's own changes reach the pages at once.
+void publish_to_web_pages(RadioApp& app, std::chrono::steady_clock::time_point now);
+
+// Time left until meter readings held for a page's next sweep go without it.
+std::optional<std::chrono::steady_clock::duration> until_held_meters_go(const RadioApp& app,
+                                                                       std::chrono::steady_clock::time_point now);
 
 // Time left until the page that keyed the radio would have been silent too long.
 std::optional<std::chrono::steady_clock::duration> until_page_silence(const RadioApp& app,

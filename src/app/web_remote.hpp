@@ -32,6 +32,8 @@ public:
         bool wants_scope = false;
         std::uint64_t sweeps_seen = 0;  // the scope's sweep count when it was last sent one
         std::chrono::steady_clock::time_point last_heard{};
+        // Since when meter readings wait for the scope's next sweep, to go with it.
+        std::optional<std::chrono::steady_clock::time_point> meters_held_since;
     };
 
     WebRemoteSettings settings{{false, "127.0.0.1", "7300"}, {}};

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/scope_state.hpp"
+
 // Sweeps come only while the scope is shown.
 bool FramePacer::scope_streaming(Clock::time_point now) const { return last_sweep_ && now - *last_sweep_ < kSweepGap; }
 
@@ -26,7 +28,7 @@ void FramePacer::wake_up(const PumpResult& pumped, bool input, Clock::time_point
             // more may be waiting behind it.
             look_again_ = pumped.taken;
             if (meters_wait) {
-                const Clock::time_point latest = now + kMeterWait;
+                const Clock::time_point latest = now + kMeterWaitForSweep;
                 repaint_at_ = repaint_at_ ? std::min(*repaint_at_, latest) : latest;
             }
             return;

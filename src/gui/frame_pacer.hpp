@@ -33,9 +33,6 @@ public:
 private:
     static constexpr int kFramesAfterInput = 2;  // hover and click states settle before blocking
     static constexpr std::chrono::milliseconds kSettleDelay{250};
-    // Fast sweeps come every 67 ms; past this gap the scope is not streaming.
-    static constexpr std::chrono::milliseconds kSweepGap{250};
-    static constexpr std::chrono::milliseconds kMeterWait{70};
 
     bool scope_streaming(Clock::time_point now) const;
 

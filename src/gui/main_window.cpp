@@ -199,7 +199,7 @@ void run_loop(GLFWwindow* window, RetainedRenderer& renderer, RadioApp& app, con
         const auto now = FramePacer::Clock::now();
         pacer.wake_up(pump(app, now), g_input_seen.exchange(false), now,
                       [&](bool news) { return render(window, renderer, app, view, news); });
-        publish_to_web_pages(app);
+        publish_to_web_pages(app, now);
     }
 }
 

@@ -2,19 +2,12 @@
 
 #include <utility>
 
-void PageOutbox::post_values(const WebValues& changed) {
-    if (changed.empty()) return;
+void PageOutbox::post_update(const WebValues& changed, std::optional<std::vector<std::uint8_t>> sweep) {
+    if (changed.empty() && !sweep) return;
     {
         std::lock_guard lock(mutex_);
         for (const auto& [name, value] : changed) pending_.values[name] = value;
-    }
-    posted_.notify_one();
-}
-
-void PageOutbox::post_sweep(std::vector<std::uint8_t> frame) {
-    {
-        std::lock_guard lock(mutex_);
-        pending_.sweep = std::move(frame);
+        if (sweep) pending_.sweep = std::move(sweep);
     }
     posted_.notify_one();
 }

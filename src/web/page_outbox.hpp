@@ -22,8 +22,9 @@ public:
         bool closed = false;
     };
 
-    void post_values(const WebValues& changed);
-    void post_sweep(std::vector<std::uint8_t> frame);
+    // Changed values and a new sweep frame, either may be missing; handed over together so that
+    // the sender takes them in one turn.
+    void post_update(const WebValues& changed, std::optional<std::vector<std::uint8_t>> sweep);
     void post_notice(std::string text);
     // The page is going: the sender stops at its next turn.
     void close();

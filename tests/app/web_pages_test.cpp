@@ -193,4 +193,46 @@ TEST_F(WebPagesTest, SweepsFlowWhileAPageOrTheWindowShowsTheScope) {
     EXPECT_EQ(sent(), (std::vector<LinkCommand>{SetScopeOutput{false}})) << "the last watcher went";
 }
 
+// While the page's scope streams, a meter reading alone waits for the next sweep and goes with it,
+// or alone once it has waited long enough; any other change goes at once.
+TEST_F(WebPagesTest, MeterReadingsRideWithTheNextSweepWhileTheScopeStreams) {
+    attach_link(app);
+    auto outbox = open_page(1);
+    act(1, page::Scope{true});
+    ScopeSweep sweep;
+    sweep.low_hz = 7'000'000;
+    sweep.high_hz = 7'100'000;
+    sweep.points.assign(kScopePoints, 20);
+    take_scope_sweep(app, sweep, now_);
+    serve();
+    taken(*outbox);
+
+    app.state.s_meter = 120;
+    serve(10ms);
+    EXPECT_TRUE(taken(*outbox).values.empty()) << "the reading waits for the sweep";
+    ASSERT_TRUE(until_held_meters_go(app, now_));
+    EXPECT_EQ(*until_held_meters_go(app, now_), kMeterWaitForSweep);
+    take_scope_sweep(app, sweep, now_ += 40ms);
+    serve();
+    PageOutbox::Batch batch = taken(*outbox);
+    EXPECT_EQ(batch.values, (WebValues{{"sMeter", std::int64_t{120}}}));
+    EXPECT_TRUE(batch.sweep) << "both in one turn of the sender";
+    EXPECT_FALSE(until_held_meters_go(app, now_));
+
+    app.state.s_meter = 60;
+    serve(10ms);
+    serve(kMeterWaitForSweep);
+    EXPECT_EQ(taken(*outbox).values, (WebValues{{"sMeter", std::int64_t{60}}})) << "the sweep came too late";
+
+    app.state.s_meter = 30;
+    app.set_frequency(7'050'000);
+    serve(10ms);
+    EXPECT_EQ(taken(*outbox).values.size(), 2u) << "with another change, at once";
+
+    serve(kSweepGap);
+    app.state.s_meter = 10;
+    serve();
+    EXPECT_EQ(taken(*outbox).values, (WebValues{{"sMeter", std::int64_t{10}}})) << "the sweeps stopped";
+}
+
 }  // namespace

@@ -101,10 +101,9 @@ TEST(WebValues, OnlyNewAndChangedValuesAreSent) {
 // A page that does not keep up is sent the latest of everything, never a backlog.
 TEST(PageOutbox, WhatWaitsIsMergedNotQueued) {
     PageOutbox outbox;
-    outbox.post_values({{"frequency", std::int64_t{1}}, {"mode", std::string("USB")}});
-    outbox.post_values({{"frequency", std::int64_t{2}}});
-    outbox.post_sweep({1, 0});
-    outbox.post_sweep({1, 1});
+    outbox.post_update({{"frequency", std::int64_t{1}}, {"mode", std::string("USB")}}, std::vector<std::uint8_t>{1, 0});
+    outbox.post_update({}, std::vector<std::uint8_t>{1, 1});
+    outbox.post_update({{"frequency", std::int64_t{2}}}, std::nullopt);  // the sweep waiting stays
     for (int i = 0; i < 6; ++i) outbox.post_notice(std::to_string(i));
 
     PageOutbox::Batch batch = outbox.take(std::chrono::milliseconds(0));

@@ -117,7 +117,7 @@ TEST_F(WebServerTest, APageTalksWithTheProgram) {
     EXPECT_EQ(delivered_of<WebPageAction>()[1].action, page::Action{page::Ptt{false}});
     EXPECT_EQ(delivered_of<WebPageAction>()[0].page, came.page);
 
-    came.outbox->post_values({{"frequency", std::int64_t{7'074'000}}});
+    came.outbox->post_update({{"frequency", std::int64_t{7'074'000}}}, std::nullopt);
     came.outbox->post_notice("Émission refusée : le transceiver n'est pas connecté");
     ASSERT_TRUE(wait_until([&] { return page.first("state").has_value(); }, 5s));
     EXPECT_EQ((*page.first("state"))["values"]["frequency"], 7'074'000);
