@@ -6,22 +6,38 @@
 
 #include "net/endpoint_text.hpp"
 
-std::string exchange(const std::string& address, std::uint16_t port, const std::string& request) {
+namespace {
+
+// Connected to the first of the address's resolutions that answers, as a browser tries them: a
+// name may resolve to ::1 before 127.0.0.1.
+int connected_socket(const std::string& address, std::uint16_t port) {
     addrinfo hints{};
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
-    if (::getaddrinfo(address.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return {};
-    const int fd = ::socket(found->ai_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (::getaddrinfo(address.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return -1;
+    int fd = -1;
+    for (const addrinfo* at = found; at && fd < 0; at = at->ai_next) {
+        fd = ::socket(at->ai_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd >= 0 && ::connect(fd, at->ai_addr, at->ai_addrlen) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ::freeaddrinfo(found);
+    return fd;
+}
+
+}  // namespace
+
+std::string exchange(const std::string& address, std::uint16_t port, const std::string& request) {
+    const int fd = connected_socket(address, port);
+    if (fd < 0) return {};
     const timeval limit{3, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    (void)!::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
     std::string reply;
-    const bool connected = ::connect(fd, found->ai_addr, found->ai_addrlen) == 0;
-    ::freeaddrinfo(found);
-    if (connected) {
-        (void)!::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-        char chunk[4096];
-        for (ssize_t got; (got = ::recv(fd, chunk, sizeof chunk, 0)) > 0;) reply.append(chunk, static_cast<std::size_t>(got));
-    }
+    char chunk[4096];
+    for (ssize_t got; (got = ::recv(fd, chunk, sizeof chunk, 0)) > 0;) reply.append(chunk, static_cast<std::size_t>(got));
     ::close(fd);
     return reply;
 }
