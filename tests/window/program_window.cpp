@@ -26,6 +26,11 @@ constexpr const char* kTitle = "Orvane --Kestrin-- - V14.51.0";
 
 Display* x_display(void* display) { return static_cast<Display*>(display); }
 
+// Windows come and go while the tree is walked (Wine makes and destroys its own): one gone between
+// the listing and a question about it only means "not this one" here, where Xlib's default handler
+// would end the test's process.
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
 std::string window_name(Display* display, Window window) {
     XTextProperty property;
     if (!XGetWMName(display, window, &property) || !property.value) return {};
@@ -96,7 +101,10 @@ ProgramWindow::ProgramWindow(std::optional<std::string> display, const SettingsP
     if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
 
-    if (display && !display->empty()) display_ = XOpenDisplay(display->c_str());
+    if (display && !display->empty()) {
+        XSetErrorHandler(ignore_x_error);
+        display_ = XOpenDisplay(display->c_str());
+    }
 }
 
 ProgramWindow::~ProgramWindow() {
