@@ -6,12 +6,13 @@ Usage: page_frame_rate.py URL SECONDS WINDOW
 WINDOW is the program's X window: the page cannot connect the radio, so its "Connecter le
 Transceiver" button is clicked, again if the click was lost while the window settled.
 """
+import os
 import subprocess
 import sys
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
+from headless_chromium import start_chromium  # noqa: E402
 
 
 def wait_for(driver, script, limit=20.0):
@@ -33,11 +34,7 @@ def connect(driver, window):
 
 def main():
     url, seconds, window = sys.argv[1], float(sys.argv[2]), sys.argv[3]
-    options = webdriver.ChromeOptions()
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1280,1000",
-                     "--disable-dev-shm-usage", "--force-device-scale-factor=1"):
-        options.add_argument(argument)
-    driver = webdriver.Chrome(options=options, service=Service(executable_path="/usr/bin/chromedriver"))
+    driver = start_chromium()
     try:
         driver.get(url)
         wait_for(driver, "return window.kestrin !== undefined")

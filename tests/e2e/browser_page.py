@@ -15,8 +15,7 @@ import signal
 import sys
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+from headless_chromium import start_chromium
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 
@@ -74,11 +73,7 @@ return [best, bestY, c.width, c.getBoundingClientRect().width];
 
 def main():
     url, frequency, screenshot = sys.argv[1], int(sys.argv[2]), sys.argv[3]
-    options = webdriver.ChromeOptions()
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1280,1000",
-                     "--disable-dev-shm-usage", "--force-device-scale-factor=1"):
-        options.add_argument(argument)
-    driver = webdriver.Chrome(options=options, service=Service(executable_path="/usr/bin/chromedriver"))
+    driver = start_chromium()
     try:
         driver.get(url)
         wait_for(driver, f"return window.kestrin && window.kestrin.state.connected === true && "
